@@ -1,0 +1,55 @@
+// Move generation, capture rules and game moves.
+#pragma once
+
+#include <cstdint>
+
+#include "board.h"
+
+namespace talven {
+
+constexpr int MOVE_LIST_SIZE = 1000;
+constexpr int MAX_PLY = 67;
+constexpr int PLY_SLOTS = MAX_PLY + 4;
+
+// Stacked per-ply blocks of five parallel arrays. Entry i (1-based) of the
+// current block lives at base + i; the next ply's block starts at base + move_count.
+struct MoveList {
+  int16_t from[MOVE_LIST_SIZE + 1];
+  int16_t offset[MOVE_LIST_SIZE + 1];
+  int16_t captured[MOVE_LIST_SIZE + 1];
+  int16_t score[MOVE_LIST_SIZE + 1];
+  int16_t capture_length[MOVE_LIST_SIZE + 1];
+  int base = 0;
+  int move_count = 0;
+  int16_t capture_found = 0;
+  int16_t pieces_to_find = -1;
+  bool overflow = false;    // an append found the list full (it was dropped)
+  bool ply_overflow = false;  // longest_captures went deeper than MAX_PLY
+};
+
+// Called by play_game_move for animated moves; the program draws and sounds.
+struct MoveAnimator {
+  virtual ~MoveAnimator() = default;
+  virtual void animate_move(const Board& board, int from, int to, int jumped) = 0;
+};
+
+void add_piece_moves(Board& board, MoveList& moves, int square);
+void slide_king(Board& board, MoveList& moves, int square, int direction);
+void generate_side_moves(Board& board, MoveList& moves);
+void generate_piece_moves(Board& board, MoveList& moves, int square);
+void push_capture(Board& board, int square);
+void mark_sequence(Board& board, int16_t value);
+bool top_belongs_to_side(const Board& board);
+int longest_captures(Board& board, MoveList& moves, int ply);
+void filter_captures(Board& board, MoveList& moves, int ply);
+void filter_captures_for(Board& board, MoveList& moves, int square);
+int find_move(Board& board, MoveList& moves, int from, int to);
+int play_game_move(Board& board, MoveList& moves, int from, int to, MoveAnimator* animator);
+
+// Helpers shared by the search and perft.
+inline int entry_index(const MoveList& moves, int i) { return moves.base + i; }
+int jumped_square(const MoveList& moves, int k, int16_t piece);
+bool reaches_crown(const Board& board, int16_t piece, int square);
+void generate_continuation(Board& board, MoveList& moves, int square);
+
+}  // namespace talven

@@ -1,0 +1,101 @@
+#include "perft.h"
+
+namespace talven {
+
+namespace {
+
+// Fills the current block for the side to move; a continuation's list is
+// already there and is only filtered.
+void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation) {
+  if (continuation) {
+    mark_sequence(b, SQ_DEAD);
+    filter_captures(b, m, ply);
+    mark_sequence(b, SQ_EMPTY);
+    return;
+  }
+  m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
+  const bool marked = top_belongs_to_side(b);
+  if (marked) mark_sequence(b, SQ_DEAD);
+  generate_side_moves(b, m);
+  if (m.capture_found) filter_captures(b, m, ply);
+  if (marked) mark_sequence(b, SQ_EMPTY);
+}
+
+uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation) {
+  prepare_node_moves(b, m, ply, continuation);
+  const int n = m.move_count, base = m.base;
+  if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(n);
+  const int16_t side = b.side_to_move, capture_found = m.capture_found;
+  const bool crown_mid = b.rules.rules_crown_mid_capture != 0;
+  int16_t* sq = b.squares.data();
+  uint64_t total = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int k = base + i;
+    const int from = m.from[k], to = from + m.offset[k];
+    const int16_t piece = sq[from];
+    sq[from] = SQ_EMPTY;
+    sq[to] = piece;
+    int jumped = 0;
+    int16_t taken = 0;
+    if (capture_found) {
+      jumped = jumped_square(m, k, piece);
+      taken = sq[jumped];
+      --b.piece_count[taken];
+      sq[jumped] = SQ_EMPTY;
+    }
+    push_capture(b, jumped);
+    m.base = base + n;
+    const bool crowns = reaches_crown(b, piece, to);
+    if (crown_mid && crowns) sq[to] = piece | 1;
+    bool more = false;
+    if (capture_found) {
+      generate_continuation(b, m, to);
+      more = m.move_count > 0;
+    }
+    if (!more && crowns) sq[to] = piece | 1;
+    const bool crowned = sq[to] != piece;
+    if (crowned) {
+      --b.piece_count[piece];
+      ++b.piece_count[piece | 1];
+    }
+    if (more) {
+      total += perft_node(b, m, depth, ply + 1, true);
+    } else if (depth == 1) {
+      ++total;
+    } else {
+      b.side_to_move = opponent_of(side);
+      total += perft_node(b, m, depth - 1, ply + 1, false);
+      b.side_to_move = side;
+    }
+    if (crowned) {
+      ++b.piece_count[piece];
+      --b.piece_count[piece | 1];
+    }
+    --b.capture_stack.top;
+    m.base = base;
+    m.move_count = n;
+    m.capture_found = capture_found;
+    sq[to] = SQ_EMPTY;
+    sq[from] = piece;
+    if (capture_found) {
+      sq[jumped] = taken;
+      ++b.piece_count[taken];
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
+uint64_t perft(Board& b, MoveList& m, int depth) {
+  if (depth <= 0) return 1;
+  count_pieces(b);
+  m.base = 0;
+  const bool continuation = b.continuation != 0;
+  if (!continuation) return perft_node(b, m, depth, 1, false);
+  // The game's list holds the continuation of a sequence in progress.
+  generate_piece_moves(b, m, b.last_step_to);
+  return perft_node(b, m, depth, 1, true);
+}
+
+}  // namespace talven
