@@ -1,0 +1,71 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "console/program.h"
+
+namespace platform {
+class Machine;
+}
+
+namespace console {
+
+constexpr uint16_t SEGMENT_EGA = 0xA000;
+constexpr uint16_t SEGMENT_CGA = 0xB800;
+
+constexpr int ADAPTER_TEXT = -1;  // TORNIX only
+constexpr int ADAPTER_CGA = 0;
+constexpr int ADAPTER_EGA = 1;
+constexpr int ADAPTER_VGA = 2;
+
+constexpr int KEY_CTRL_C = 3;
+constexpr int KEY_ESC = 27;
+
+struct Display {
+    int adapter = ADAPTER_EGA;
+    uint16_t screen_base = SEGMENT_CGA;  // segment; the offset is always 0
+    int char_height = 8;
+    int status_column = 60;
+    int palette_set = 0;
+    int key = 0;
+    // TALVEN / QUARN: the board the status column is computed from.
+    int square_bytes = 7;
+    int board_columns = 8;
+};
+
+extern Display display;
+
+// The palette tables of TALVEN and QUARN (sets 0 and 16) and GENOLA's table.
+extern const std::array<int16_t, 32> BOARD_PALETTES;
+extern const std::array<int16_t, 16> GENOLA_PALETTE;
+
+// Binds the library to a machine and a program, with all state fresh.
+void attach(platform::Machine& machine, Program program, bool second_build = false);
+platform::Machine& machine();
+
+void set_video_mode(int mode);
+void init_graphics();
+int status_column_for(int square_bytes, int board_columns);
+void text_screen(int attribute, int row);
+int set_text_colour(int colour);
+void set_palette_register(int index, int value);
+void blank_palette();
+void load_palette();
+void write_graphics_register(uint16_t word);
+// GENOLA's picture mode for its resolution index (forced to 4 on CGA).
+int picture_mode(int resolution_index);
+
+// The adapter prompt on row 25; sets display.adapter.
+void adapter_prompt();
+void notice_and_adapter(int ask);
+
+// Start and closing sequences of the program (per-program forms).
+void start_sequence();
+void closing_sequence();
+// The about command of the games: notice, pages and order form.
+void about_sequence();
+
+// Returns to DOS at once from anywhere: text mode stays as it is.
+[[noreturn]] void end_program();
+
+}  // namespace console

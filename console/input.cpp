@@ -1,0 +1,220 @@
+#include "console/input.h"
+
+#include "console/frame.h"
+#include "console/text.h"
+#include "platform/machine.h"
+
+namespace console {
+
+InputState input;
+
+const int DIRECTION_DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+const int DIRECTION_DY[8] = {1, 1, 1, 0, 0, -1, -1, -1};
+
+namespace {
+
+uint32_t ticks_since(uint32_t start, uint32_t now) {
+    return (now + platform::TICKS_PER_DAY - start) % platform::TICKS_PER_DAY;
+}
+
+// Sleeps until the given machine time, pumping the host on the way.
+void sleep_until(uint64_t t_us) {
+    platform::Machine& m = machine();
+    while (m.now_us() < t_us) m.sleep_until(t_us);
+}
+
+bool has_sound_switch() { return is(Program::Talven) || is(Program::Quarn) || is(Program::Zorb); }
+
+void tone_frames(int hz) {
+    set_tone(hz);
+    wait_retrace();
+}
+
+void sweep(int from, int below, int step, bool by_ticks) {
+    speaker_on();
+    for (int hz = from; hz < below; hz += step) {
+        set_tone(hz);
+        if (by_ticks) wait_ticks(1);
+        else wait_retrace();
+    }
+    speaker_off();
+}
+
+}  // namespace
+
+int key_direction(int key) {
+    int i = find_char(CURSOR_KEYS, key);
+    return (key == 0 || i < 0) ? -1 : i % 8;
+}
+
+int poll_key() { return machine().dos_direct_input(); }
+
+void idle() { machine().idle(); }
+
+uint32_t read_ticks() { return machine().read_ticks(); }
+
+void wait_ticks(int16_t n) {
+    if (n <= 0) return;
+    platform::Machine& m = machine();
+    uint32_t start = read_ticks();
+    while (ticks_since(start, m.ticks_at(m.now_us())) < uint32_t(n)) sleep_until(m.tick_start_after(m.now_us()));
+}
+
+void detect_retrace() {
+    platform::Machine& m = machine();
+    uint32_t start = read_ticks();
+    int s = m.in(0x3DA) & 8;
+    for (;;) {
+        if (ticks_since(start, read_ticks()) >= 3) {
+            input.retrace_ok = 0;
+            return;
+        }
+        if ((m.in(0x3DA) & 8) != s) return;
+        idle();
+    }
+}
+
+void wait_retrace() {
+    if (!input.retrace_ok && !is(Program::Pelton)) return;
+    platform::Machine& m = machine();
+    sleep_until(m.next_retrace_start(m.now_us()));
+}
+
+void delay_frames(int n) {
+    if (input.retrace_ok) {
+        for (int i = 0; i < n; ++i) wait_retrace();
+    } else if (n == 1 && is(Program::Talven)) {
+        wait_ticks(1);
+    } else {
+        wait_ticks(int16_t(n / 2));
+    }
+}
+
+int32_t seconds_to_ticks(int32_t seconds) { return seconds * 182 / 10; }
+int32_t ticks_to_seconds(int32_t ticks) { return ticks * 10 / 182; }
+
+uint16_t set_tone(int32_t hz) {
+    // A zero frequency would divide by zero; the counter's longest period stands in.
+    uint16_t divisor = hz == 0 ? 0 : uint16_t((1331000 / hz) & 0xFFFF);
+    platform::Machine& m = machine();
+    m.out(0x43, 0xB6);
+    m.out(0x42, divisor & 0xFF);
+    m.out(0x42, divisor >> 8);
+    return divisor;
+}
+
+void save_speaker_state() { input.speaker_save = machine().in(0x61); }
+
+void speaker_on() {
+    if (!is(Program::Pelton)) save_speaker_state();
+    if (!has_sound_switch() || input.sound_on) machine().out(0x61, uint8_t(input.speaker_save | 3));
+}
+
+// The saved state is written back with the speaker bits clear, so a save
+// taken while a tone was sounding cannot leave the speaker on.
+void speaker_off() { machine().out(0x61, uint8_t(input.speaker_save & ~3)); }
+
+void beep(int hz, int frames) {
+    set_tone(hz);
+    speaker_on();
+    delay_frames(frames);
+    speaker_off();
+}
+
+void beep_ticks(int hz, int ticks) {
+    set_tone(hz);
+    speaker_on();
+    wait_ticks(int16_t(ticks));
+    speaker_off();
+}
+
+void click(int hz) {
+    set_tone(hz);
+    speaker_on();
+    wait_retrace();
+    speaker_off();
+}
+
+void sound_chime() {
+    if (earlier_generation()) {
+        for (int hz : {500, 1000, 750}) beep(hz, 2);
+    } else if (is(Program::Pelton)) {
+        for (int hz : {500, 1000, 500, 750}) beep_ticks(hz, 1);
+    } else {
+        for (int hz : {500, 1000, 750}) beep_ticks(hz, 1);
+    }
+}
+
+void sound_sweep(int step) {
+    switch (program()) {
+        case Program::Talven:
+        case Program::Quarn:
+            speaker_on();
+            for (int hz = 100; hz <= 1150; hz += 50) tone_frames(hz);
+            speaker_off();
+            break;
+        case Program::Tornix:
+            if (!input.retrace_ok) sound_chime();
+            else sweep(50, 1500, 90, false);
+            break;
+        case Program::Belmor: sweep(50, 1500, 100, false); break;
+        case Program::Summet:
+            if (!input.retrace_ok) noise_burst();
+            else sweep(50, 1500, 100, false);
+            break;
+        case Program::Genola:
+            if (!input.retrace_ok) sound_chime();
+            else sweep(50, 1500, 100, false);
+            break;
+        case Program::Zorb:
+            if (!input.retrace_ok) noise_burst();
+            else sweep(50, 1500, step > 0 ? step : 100, false);
+            break;
+        case Program::Pelton: sweep(500, 1901, 200, true); break;
+    }
+}
+
+void noise_burst() {
+    if (is(Program::Summet)) {
+        for (int i = 0; i < 10; ++i) click((random_number() & 0x3FF) + 100);
+    } else {
+        for (int i = 0; i < 9; ++i) click(random_number() % 2000 + 100);
+    }
+}
+
+void call_mouse_driver(int function) {
+    int ax = 0, bx = 0, cx = 0, dx = 0;
+    machine().mouse_call(function, ax, bx, cx, dx);
+}
+
+MouseReply query_mouse_driver(int function) {
+    int ax = 0, bx = 0, cx = 0, dx = 0;
+    machine().mouse_call(function, ax, bx, cx, dx);
+    return {bx, cx, dx};
+}
+
+void show_pointer() {
+    if (input.use_mouse) call_mouse_driver(1);
+}
+
+void hide_pointer() {
+    if (input.use_mouse) call_mouse_driver(2);
+}
+
+int read_mouse() {
+    if (!input.use_mouse) return 0;
+    MouseReply r = query_mouse_driver(3);
+    input.mouse_buttons = r.buttons;
+    input.mouse_x = r.x;
+    input.mouse_y = r.y;
+    return r.buttons;
+}
+
+void seed_random(uint32_t seed) { input.seed = seed; }
+
+int random_number() {
+    input.seed = input.seed * 22695477u + 1u;
+    return int((input.seed >> 16) & 0x7FFF);
+}
+
+}  // namespace console

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One line of a headless script.
+struct ScriptCommand {
+    enum class Kind { Key, Wait, Mouse, Snap, Text, Tiles, Expect, Crc };
+    Kind kind = Kind::Key;
+    int line = 0;
+    uint8_t ascii = 0;      // Key
+    uint8_t scan = 0;       // Key
+    double wait = 0;        // Wait: amount in `unit`
+    char unit = 's';        // Wait: 's' seconds, 't' ticks, 'f' frames
+    int x = 0, y = 0;       // Mouse position; Expect row and column (1-based)
+    int buttons = 0;        // Mouse
+    std::string text;       // Snap/Text/Tiles: file; Expect: text
+    int colour = -1;        // Expect: colour or attribute to match, -1 = any
+    uint32_t crc = 0;       // Crc: CRC-32 of the screen's RGB bytes
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+// Parses a script; on error returns false and sets error to a message that
+// names the line.
+bool parse_script(const std::string& source, Script& script, std::string& error);
+bool load_script(const std::string& path, Script& script, std::string& error);
+
+// A key name of the script (a single character, ESC, F1, CTRL-A, ...) as the
+// BIOS would queue it. False when the name is unknown.
+bool key_from_name(const std::string& name, uint8_t& ascii, uint8_t& scan);
+
+}  // namespace platform

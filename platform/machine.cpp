@@ -1,0 +1,225 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+constexpr uint64_t US_PER_DAY = 86400ull * 1000000ull;
+constexpr uint64_t RETRACE_US = 600;  // length of the vertical retrace pulse
+constexpr uint64_t BELL_US = 250000;
+constexpr uint16_t BELL_DIVISOR = 1331;
+}  // namespace
+
+Machine::Machine(Host& host, uint32_t start_second_of_day)
+    : host_(host), start_us_of_day_(uint64_t(start_second_of_day % 86400) * 1000000) {
+    host_.attach(*this);
+}
+
+Machine::~Machine() {
+    for (auto* f : files_)
+        if (f) std::fclose(f);
+}
+
+uint32_t Machine::ticks_at(uint64_t t_us) const {
+    uint64_t day_us = (start_us_of_day_ + t_us) % US_PER_DAY;
+    uint64_t ticks = day_us * PIT_HZ / (65536ull * 1000000ull);
+    return uint32_t(std::min<uint64_t>(ticks, TICKS_PER_DAY - 1));
+}
+
+uint64_t Machine::tick_start_after(uint64_t t_us) const {
+    uint64_t total = start_us_of_day_ + t_us;
+    uint64_t n = total * PIT_HZ / (65536ull * 1000000ull) + 1;
+    uint64_t at = (n * 65536ull * 1000000ull + PIT_HZ - 1) / PIT_HZ;
+    return at - start_us_of_day_;
+}
+
+uint32_t Machine::read_ticks() {
+    host_.charge_poll();
+    host_.pump();
+    return ticks_at(now_us());
+}
+
+int Machine::retrace_hz() const {
+    if (adapter != Adapter::VGA) return 60;
+    return video.mode() == 0x12 ? 60 : 70;
+}
+
+bool Machine::retrace_at(uint64_t t_us) const {
+    uint64_t hz = retrace_hz();
+    uint64_t frame = t_us * hz / 1000000;
+    uint64_t frame_start = (frame * 1000000 + hz - 1) / hz;
+    return t_us - frame_start < RETRACE_US;
+}
+
+uint64_t Machine::next_retrace_start(uint64_t t_us) const {
+    uint64_t hz = retrace_hz();
+    uint64_t frame = t_us * hz / 1000000 + 1;
+    return (frame * 1000000 + hz - 1) / hz;
+}
+
+void Machine::idle() {
+    uint64_t now = now_us();
+    uint64_t target = std::min({now + 1000, tick_start_after(now), next_retrace_start(now)});
+    host_.sleep_until(std::max(target, now + 1));
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+    switch (port) {
+        case 0x43:
+            if ((value & 0xC0) == 0x80) speaker.low_byte_next = true;
+            break;
+        case 0x42:
+            if (speaker.low_byte_next) {
+                speaker.latch = value;
+            } else {
+                speaker.divisor = uint16_t(speaker.latch | value << 8);
+                speaker_update();
+            }
+            speaker.low_byte_next = !speaker.low_byte_next;
+            break;
+        case 0x61:
+            speaker.port61 = value;
+            speaker_update();
+            break;
+        default: break;
+    }
+}
+
+void Machine::out_word(uint16_t port, uint16_t value) {
+    uint8_t index = value & 0xFF, data = value >> 8;
+    if (port == 0x3C4) video.write_sequencer(index, data);
+    else if (port == 0x3CE) video.write_graphics(index, data);
+    else {
+        out(port, index);
+        out(port + 1, data);
+    }
+}
+
+uint8_t Machine::in(uint16_t port) {
+    switch (port) {
+        case 0x61: return speaker.port61;
+        case 0x3DA:
+            host_.charge_poll();
+            host_.pump();
+            return retrace_at(now_us()) ? 0x09 : 0x00;
+        default: return 0xFF;
+    }
+}
+
+void Machine::speaker_update() {
+    bool audible = speaker.audible();
+    if (audible == last_audible_ && (!audible || speaker.divisor == last_divisor_)) return;
+    last_audible_ = audible;
+    last_divisor_ = speaker.divisor;
+    host_.speaker_changed({now_us(), audible, speaker.divisor});
+}
+
+void Machine::push_key(uint8_t ascii, uint8_t scan) {
+    int next = (key_tail_ + 1) % int(keys_.size());
+    if (next == key_head_) return;  // buffer full: the BIOS drops the key
+    keys_[key_tail_] = uint16_t(scan << 8 | ascii);
+    key_tail_ = next;
+}
+
+int Machine::dos_direct_input() {
+    host_.charge_poll();
+    host_.pump();
+    if (pending_scan_) {
+        int scan = pending_scan_;
+        pending_scan_ = 0;
+        return scan;
+    }
+    if (key_head_ == key_tail_) return 0;
+    uint16_t k = keys_[key_head_];
+    key_head_ = (key_head_ + 1) % int(keys_.size());
+    uint8_t ascii = k & 0xFF;
+    if (ascii == 0 || ascii == 0xE0) {
+        pending_scan_ = k >> 8;
+        return 0;
+    }
+    return ascii;
+}
+
+void Machine::teletype(uint8_t ch, uint8_t colour) {
+    if (video.teletype(ch, colour)) beep_bell();
+}
+
+void Machine::beep_bell() {
+    SpeakerPorts saved = speaker;
+    out(0x43, 0xB6);
+    out(0x42, BELL_DIVISOR & 0xFF);
+    out(0x42, BELL_DIVISOR >> 8);
+    out(0x61, saved.port61 | 3);
+    sleep_until(now_us() + BELL_US);
+    out(0x61, saved.port61 & ~3);
+    speaker.divisor = saved.divisor;
+}
+
+int Machine::mouse_x_limit() const { return video.text_mode() ? 640 : video.width(); }
+int Machine::mouse_y_limit() const { return video.text_mode() ? 200 : video.height(); }
+
+void Machine::set_mouse(int x, int y, int buttons) {
+    mouse.x = std::clamp(x, 0, mouse_x_limit() - 1);
+    mouse.y = std::clamp(y, 0, mouse_y_limit() - 1);
+    mouse.buttons = buttons & 3;
+}
+
+void Machine::mouse_call(int function, int& ax, int& bx, int& cx, int& dx) {
+    if (!mouse.installed) {
+        ax = bx = cx = dx = 0;
+        return;
+    }
+    switch (function) {
+        case 0:
+            mouse.show_count = -1;
+            mouse.x = mouse_x_limit() / 2;
+            mouse.y = mouse_y_limit() / 2;
+            ax = 0xFFFF;
+            bx = 2;
+            break;
+        case 1:
+            if (mouse.show_count < 0) ++mouse.show_count;
+            break;
+        case 2: --mouse.show_count; break;
+        case 3:
+            host_.pump();
+            bx = mouse.buttons;
+            cx = mouse.x;
+            dx = mouse.y;
+            break;
+        default: break;
+    }
+}
+
+int Machine::dos_create(const std::string& name) {
+    auto slot = std::find(files_.begin(), files_.end(), nullptr);
+    if (slot == files_.end()) return -1;
+    *slot = std::fopen(name.c_str(), "wb");
+    return *slot ? int(slot - files_.begin()) : -1;
+}
+
+int Machine::dos_open(const std::string& name) {
+    auto slot = std::find(files_.begin(), files_.end(), nullptr);
+    if (slot == files_.end()) return -1;
+    *slot = std::fopen(name.c_str(), "rb");
+    return *slot ? int(slot - files_.begin()) : -1;
+}
+
+int Machine::dos_read(int handle, uint8_t* buffer, int length) {
+    if (handle < 0 || handle >= int(files_.size()) || !files_[handle] || length <= 0) return 0;
+    return int(std::fread(buffer, 1, size_t(length), files_[handle]));
+}
+
+int Machine::dos_write(int handle, const uint8_t* buffer, int length) {
+    if (handle < 0 || handle >= int(files_.size()) || !files_[handle] || length <= 0) return 0;
+    return int(std::fwrite(buffer, 1, size_t(length), files_[handle]));
+}
+
+void Machine::dos_close(int handle) {
+    if (handle < 0 || handle >= int(files_.size()) || !files_[handle]) return;
+    std::fclose(files_[handle]);
+    files_[handle] = nullptr;
+}
+
+}  // namespace platform

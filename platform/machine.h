@@ -1,0 +1,107 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/video.h"
+
+namespace platform {
+
+// BIOS time-of-day counter: 1193182 / 65536 ticks a second, wrapping at midnight.
+constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
+constexpr uint32_t PIT_HZ = 1193182;
+
+struct MouseDriver {
+    bool installed = true;
+    int show_count = -1;  // the pointer shows while this is 0
+    int x = 0;
+    int y = 0;
+    int buttons = 0;
+    bool visible() const { return installed && show_count >= 0; }
+};
+
+// Speaker hardware: PIT channel 2 and the gate bits of port 61h.
+struct SpeakerPorts {
+    uint8_t port61 = 0;
+    uint16_t divisor = 0;
+    uint16_t latch = 0;
+    bool low_byte_next = true;
+    bool audible() const { return (port61 & 3) == 3; }
+};
+
+// The emulated PC: video, keyboard buffer, mouse driver, tick clock and
+// retrace, speaker ports and DOS file handles. Time comes from the host.
+class Machine {
+public:
+    explicit Machine(Host& host, uint32_t start_second_of_day = 12 * 3600);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Video video;
+    Adapter adapter = Adapter::VGA;  // decides the retrace rate
+    MouseDriver mouse;
+    SpeakerPorts speaker;
+
+    Host& host() { return host_; }
+
+    // Time.
+    uint64_t now_us() { return host_.now_us(); }
+    uint32_t read_ticks();  // charges one poll, pumps the host
+    uint32_t ticks_at(uint64_t t_us) const;
+    uint64_t tick_start_after(uint64_t t_us) const;  // first moment the count changes after t
+    int retrace_hz() const;
+    bool retrace_at(uint64_t t_us) const;
+    uint64_t next_retrace_start(uint64_t t_us) const;
+    void sleep_until(uint64_t t_us) { host_.sleep_until(t_us); }
+    // Sleep until the next host event, tick or retrace, at most about 1 ms.
+    void idle();
+
+    // Ports.
+    void out(uint16_t port, uint8_t value);
+    void out_word(uint16_t port, uint16_t value);
+    uint8_t in(uint16_t port);
+
+    // Keyboard: the BIOS type-ahead buffer (15 keys) and DOS direct input.
+    void push_key(uint8_t ascii, uint8_t scan);
+    bool key_waiting() const { return key_head_ != key_tail_ || pending_scan_ != 0; }
+    int dos_direct_input();  // the next character, 0 when none is waiting
+
+    // BIOS teletype, including the bell.
+    void teletype(uint8_t ch, uint8_t colour);
+
+    // Mouse driver interrupt 33h, functions 0..3.
+    void mouse_call(int function, int& ax, int& bx, int& cx, int& dx);
+    void set_mouse(int x, int y, int buttons);  // in the mode's driver coordinates
+    int mouse_x_limit() const;
+    int mouse_y_limit() const;
+
+    // DOS handle file services on the current directory. -1 on failure.
+    int dos_create(const std::string& name);
+    int dos_open(const std::string& name);
+    int dos_read(int handle, uint8_t* buffer, int length);
+    int dos_write(int handle, const uint8_t* buffer, int length);
+    void dos_close(int handle);
+
+    // The 40x25 tile map of the tile games (set by the console library), for
+    // snapshots.
+    const uint8_t* tile_map = nullptr;
+
+private:
+    void speaker_update();
+    void beep_bell();
+
+    Host& host_;
+    uint64_t start_us_of_day_;
+    std::array<uint16_t, 16> keys_{};
+    int key_head_ = 0;
+    int key_tail_ = 0;
+    uint8_t pending_scan_ = 0;
+    bool last_audible_ = false;
+    uint16_t last_divisor_ = 0;
+    std::array<std::FILE*, 8> files_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "platform/run.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+#ifdef DOSGAMES_HAVE_SDL
+#include "platform/sdl/sdl_host.h"
+#endif
+
+namespace platform {
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string speaker_log;
+    int start_second = -1;
+};
+
+bool parse_time(const std::string& s, int& seconds) {
+    int h = 0, m = 0, sec = 0;
+    char extra = 0;
+    if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &extra) != 3) return false;
+    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+    seconds = h * 3600 + m * 60 + sec;
+    return true;
+}
+
+bool parse_options(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return error = a + " needs a value", false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--speaker-log") {
+            if (!value(o.speaker_log)) return false;
+        } else if (a == "--time") {
+            if (!value(v)) return false;
+            if (!parse_time(v, o.start_second)) return error = "--time wants HH:MM:SS, not '" + v + "'", false;
+        } else {
+            return error = "unknown option '" + a + "'", false;
+        }
+    }
+    if (o.headless && o.script.empty()) return error = "--headless needs --script FILE", false;
+    if (!o.headless && !o.script.empty()) return error = "--script needs --headless", false;
+    return true;
+}
+
+int local_second_of_day() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+}
+
+// Runs the program; true when it returned to DOS by itself.
+bool run_on(Machine& m, const std::function<void(Machine&)>& program) {
+    try {
+        program(m);
+    } catch (const ProgramExit&) {
+    } catch (const QuitProgram&) {
+        return false;
+    }
+    return true;
+}
+
+int run_headless(const Options& o, const char* title, const std::function<void(Machine&)>& program) {
+    Script script;
+    std::string error;
+    if (!load_script(o.script, script, error)) {
+        std::fprintf(stderr, "%s: %s\n", title, error.c_str());
+        return 2;
+    }
+    HeadlessHost host(std::move(script));
+    if (!o.speaker_log.empty() && !host.open_speaker_log(o.speaker_log)) {
+        std::fprintf(stderr, "%s: cannot write speaker log '%s'\n", title, o.speaker_log.c_str());
+        return 2;
+    }
+    Machine m(host, o.start_second < 0 ? 12 * 3600 : o.start_second);
+    if (run_on(m, program)) {
+        try {
+            host.program_ended();
+        } catch (const QuitProgram&) {
+        }
+    }
+    return host.failures() ? 1 : 0;
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, const char* title, const std::function<void(Machine&)>& program) {
+    Options o;
+    std::string error;
+    if (!parse_options(argc, argv, o, error)) {
+        std::fprintf(stderr, "%s: %s\n", title, error.c_str());
+        std::fprintf(stderr, "usage: %s [--headless --script FILE] [--time HH:MM:SS] [--speaker-log FILE]\n", argv[0]);
+        return 2;
+    }
+    if (o.headless) return run_headless(o, title, program);
+#ifdef DOSGAMES_HAVE_SDL
+    auto host = make_sdl_host(title, error);
+    if (!host) {
+        std::fprintf(stderr, "%s: %s\n", title, error.c_str());
+        return 2;
+    }
+    Machine m(*host, o.start_second < 0 ? local_second_of_day() : o.start_second);
+    if (run_on(m, program)) {
+        try {
+            host->program_ended();
+        } catch (const QuitProgram&) {
+        }
+    }
+    return 0;
+#else
+    (void)local_second_of_day;
+    std::fprintf(stderr, "%s: built without a window host; use --headless --script FILE\n", title);
+    return 2;
+#endif
+}
+
+}  // namespace platform
