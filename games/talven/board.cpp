@@ -150,6 +150,36 @@ void build_patterns(Board& b) {
   }};
 }
 
+void add_scan_block(ScanOrder& order, int end) {
+  order.block_end[order.block_count++] = static_cast<int16_t>(end);
+}
+
+// Standard board: rows from the side's own back row, each from the lowest
+// column, checked after rows 5, 7 and 9. Elsewhere: numbering order in fives.
+void build_scan_orders(Board& b) {
+  for (int s = 0; s < 2; ++s) {
+    ScanOrder& order = b.scan_order[s];
+    order.block_count = 0;
+    int k = 0;
+    if (b.standard_board) {
+      for (int row = 1; row <= 10; ++row) {
+        const int r = s == 0 ? 11 - row : row;
+        for (int c = 1; c <= 10; ++c) {
+          if (b.squares[square_index(b, r, c)] != SQ_DEAD) {
+            order.squares[k++] = static_cast<int16_t>(square_index(b, r, c));
+          }
+        }
+        if (row == 5 || row == 7 || row == 9 || row == 10) add_scan_block(order, k);
+      }
+    } else {
+      for (int n = 1; n <= b.playable_count; n += 5) {
+        for (int j = 0; j < 5; ++j) order.squares[k++] = b.playable_squares[n + j];
+        add_scan_block(order, k);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int16_t default_men(int width, int height) {
@@ -176,6 +206,7 @@ void setup_board(Board& b) {
   reset_game_state(b);
   build_squares(b);
   number_squares(b);
+  build_scan_orders(b);
   set_rule_flags(b);
   b.from_start = 1;
   place_men(b);
@@ -191,10 +222,6 @@ void count_pieces(Board& b) {
       if (code >= BLACK_MAN && code <= WHITE_KING) ++b.piece_count[code];
     }
   }
-}
-
-int side_piece_count(const Board& b, int16_t side) {
-  return b.piece_count[side] + b.piece_count[side + 1];
 }
 
 }  // namespace talven

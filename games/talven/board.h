@@ -73,6 +73,13 @@ struct Patterns {
   std::array<EdgePair, 8> edge_pairs;
 };
 
+// Squares of one side's generation scan, in order, cut into blocks.
+struct ScanOrder {
+  std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS> squares;
+  std::array<int16_t, MAX_PLAYABLE> block_end;
+  int16_t block_count;
+};
+
 struct Board {
   Settings settings;
   Rules rules;
@@ -90,6 +97,7 @@ struct Board {
   std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
   std::array<int16_t, DIRECTION_CODE_SIZE> direction_code{};
   Patterns patterns{};
+  std::array<ScanOrder, 2> scan_order{};  // Black, White
 
   int16_t side_to_move = SIDE_WHITE;
   int16_t from_start = 0;
@@ -113,6 +121,8 @@ int16_t default_men(int width, int height);
 void apply_rule_defaults(Settings& settings, RuleSet rule_set);
 void setup_board(Board& board);
 void count_pieces(Board& board);
-int side_piece_count(const Board& board, int16_t side);
+inline int side_piece_count(const Board& board, int16_t side) {
+  return board.piece_count[side] + board.piece_count[side + 1];
+}
 
 }  // namespace talven

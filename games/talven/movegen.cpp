@@ -4,76 +4,178 @@ namespace talven {
 
 namespace {
 
-inline void append_move(MoveList& m, int from, int offset, int captured) {
-  const int k = m.base + m.move_count + 1;
-  if (k > MOVE_LIST_SIZE) {
-    m.overflow = true;
+// Generation works on a local copy of the block state so that the stores into
+// the 16-bit move arrays do not force reloads of the counters or the board.
+struct Gen {
+  const int16_t* sq;
+  int16_t* __restrict from;
+  int16_t* __restrict offset;
+  int16_t* __restrict captured;
+  int16_t* __restrict score;
+  int n;
+  int room;
+  int capture_found;
+  int pieces_to_find;
+  bool overflow;
+};
+
+inline Gen open_gen(const Board& b, MoveList& m) {
+  return Gen{b.squares.data(), m.from + m.base, m.offset + m.base, m.captured + m.base,
+             m.score + m.base, m.move_count, MOVE_LIST_SIZE - m.base, m.capture_found,
+             m.pieces_to_find, false};
+}
+
+inline void close_gen(MoveList& m, const Gen& g) {
+  m.move_count = g.n;
+  m.capture_found = static_cast<int16_t>(g.capture_found);
+  m.pieces_to_find = static_cast<int16_t>(g.pieces_to_find);
+  if (g.overflow) m.overflow = true;
+}
+
+inline void append_move(Gen& g, int from, int offset, int captured) {
+  if (g.n >= g.room) {
+    g.overflow = true;
     return;
   }
-  m.move_count = k - m.base;
-  m.from[k] = static_cast<int16_t>(from);
-  m.offset[k] = static_cast<int16_t>(offset);
-  m.captured[k] = static_cast<int16_t>(captured);
-  m.score[k] = 0;
+  const int k = ++g.n;
+  g.from[k] = static_cast<int16_t>(from);
+  g.offset[k] = static_cast<int16_t>(offset);
+  g.captured[k] = static_cast<int16_t>(captured);
+  g.score[k] = 0;
 }
 
-inline void append_jump(MoveList& m, int from, int offset, int captured) {
-  if (!m.capture_found) {
-    m.capture_found = 1;
-    m.move_count = 0;
+inline void append_jump(Gen& g, int from, int offset, int captured) {
+  if (!g.capture_found) {
+    g.capture_found = 1;
+    g.n = 0;
   }
-  append_move(m, from, offset, captured);
+  append_move(g, from, offset, captured);
 }
 
-inline void add_man_forward(const int16_t* sq, MoveList& m, int square, int d, int enemy) {
+inline void add_man_forward(Gen& g, int square, int d, int enemy) {
   const int t = square + d;
-  if (sq[t] == SQ_EMPTY) {
-    if (!m.capture_found) append_move(m, square, d, 0);
-  } else if ((sq[t] & enemy) && sq[t + d] == SQ_EMPTY) {
-    append_jump(m, square, 2 * d, t);
+  const int16_t code = g.sq[t];
+  if (code == SQ_EMPTY) {
+    if (!g.capture_found) append_move(g, square, d, 0);
+  } else if ((code & enemy) && g.sq[t + d] == SQ_EMPTY) {
+    append_jump(g, square, 2 * d, t);
   }
 }
 
-inline void add_man_backward(const int16_t* sq, MoveList& m, int square, int d, int enemy) {
+inline void add_man_backward(Gen& g, int square, int d, int enemy) {
   const int t = square + d;
-  if ((sq[t] & enemy) && sq[t + d] == SQ_EMPTY) append_jump(m, square, 2 * d, t);
+  if ((g.sq[t] & enemy) && g.sq[t + d] == SQ_EMPTY) append_jump(g, square, 2 * d, t);
 }
 
-void add_man_moves(Board& b, MoveList& m, int square, int side) {
-  const int16_t* sq = b.squares.data();
+inline void add_man_moves(const Board& b, Gen& g, int square, int side) {
   const int enemy = 6 - side;
   const int f1 = side == SIDE_BLACK ? b.NW : b.SW;
   const int f2 = side == SIDE_BLACK ? b.NE : b.SE;
+  const int16_t* sq = g.sq;
+  const int16_t a = sq[square + f1], c = sq[square + f2];
+  if (!((a | c | sq[square - f1] | sq[square - f2]) & enemy)) {
+    // No enemy next to the man: at most its simple moves.
+    if (g.capture_found) return;
+    if (a == SQ_EMPTY) append_move(g, square, f1, 0);
+    if (c == SQ_EMPTY) append_move(g, square, f2, 0);
+    return;
+  }
   const bool back = b.rules.rules_men_back_capture != 0;
-  add_man_forward(sq, m, square, f1, enemy);
-  if (back) add_man_backward(sq, m, square, -f1, enemy);
-  add_man_forward(sq, m, square, f2, enemy);
-  if (back) add_man_backward(sq, m, square, -f2, enemy);
+  add_man_forward(g, square, f1, enemy);
+  if (back) add_man_backward(g, square, -f1, enemy);
+  add_man_forward(g, square, f2, enemy);
+  if (back) add_man_backward(g, square, -f2, enemy);
 }
 
-inline bool scan_stop(const MoveList& m) { return m.pieces_to_find == 0; }
+void slide_king_gen(Gen& g, int square, int d) {
+  const int16_t* sq = g.sq;
+  const int enemy = 6 - (sq[square] & 6);
+  int t = square + d;
+  if (!g.capture_found) {
+    for (; sq[t] == SQ_EMPTY; t += d) append_move(g, square, t - square, 0);
+    if (!((sq[t] & enemy) && sq[t + d] == SQ_EMPTY)) return;
+    g.capture_found = 1;
+    g.n = 0;
+  } else {
+    while (sq[t] == SQ_EMPTY) t += d;
+    if (!((sq[t] & enemy) && sq[t + d] == SQ_EMPTY)) return;
+  }
+  for (int land = t + d; sq[land] == SQ_EMPTY; land += d) append_move(g, square, land - square, t);
+}
 
-void scan_standard_board(Board& b, MoveList& m, int16_t side) {
-  const int16_t* sq = b.squares.data();
-  for (int k = 1; k <= 10; ++k) {
-    const int r = side == SIDE_BLACK ? 11 - k : k;
-    const int row = r * b.stride;
-    for (int c = 1; c <= 10; ++c) {
-      if (sq[row + c] & side) add_piece_moves(b, m, row + c);
-    }
-    if ((k == 5 || k == 7 || k == 9) && scan_stop(m)) return;
+inline void add_piece_gen(const Board& b, Gen& g, int square) {
+  const int16_t code = g.sq[square];
+  --g.pieces_to_find;
+  const int side = code & 6;
+  if (!is_king(code)) {
+    add_man_moves(b, g, square, side);
+  } else if (side == SIDE_BLACK) {
+    slide_king_gen(g, square, b.SW);
+    slide_king_gen(g, square, b.SE);
+    slide_king_gen(g, square, b.NW);
+    slide_king_gen(g, square, b.NE);
+  } else {
+    slide_king_gen(g, square, b.NW);
+    slide_king_gen(g, square, b.NE);
+    slide_king_gen(g, square, b.SW);
+    slide_king_gen(g, square, b.SE);
   }
 }
 
-void scan_numbered(Board& b, MoveList& m, int16_t side) {
+// The side's scan order is a list of squares cut into blocks; the scan ends
+// after a block once every piece of the side has been seen. The squares that
+// hold the side's pieces are collected without a branch, in scan order.
+int collect_side_squares(const Board& b, int16_t side, int pieces_to_find, int16_t* found) {
+  const ScanOrder& order = b.scan_order[side == SIDE_BLACK ? 0 : 1];
   const int16_t* sq = b.squares.data();
-  for (int k = 1; k <= b.playable_count; k += 5) {
-    for (int j = 0; j < 5; ++j) {
-      const int s = b.playable_squares[k + j];
-      if (sq[s] & side) add_piece_moves(b, m, s);
+  int n = 0, k = 0;
+  for (int block = 0; block < order.block_count; ++block) {
+    for (const int end = order.block_end[block]; k < end; ++k) {
+      const int16_t s = order.squares[k];
+      found[n] = s;
+      n += (sq[s] & side) != 0;
     }
-    if (scan_stop(m)) return;
+    if (n == pieces_to_find) break;
   }
+  return n;
+}
+
+void scan_side(const Board& b, Gen& g, int16_t side) {
+  int16_t found[MAX_PLAYABLE + PLAYABLE_SENTINELS];
+  const int n = collect_side_squares(b, side, g.pieces_to_find, found);
+  for (int k = 0; k < n; ++k) add_piece_gen(b, g, found[k]);
+}
+
+inline bool man_can_jump(const int16_t* sq, int square, int d, int enemy) {
+  return (sq[square + d] & enemy) && sq[square + 2 * d] == SQ_EMPTY;
+}
+
+// Simple moves of one piece; false when the piece has a capture.
+inline bool count_piece_simple_moves(const Board& b, int square, int& count) {
+  const int16_t* sq = b.squares.data();
+  const int16_t code = sq[square];
+  const int enemy = 6 - (code & 6);
+  if (!is_king(code)) {
+    const bool black = (code & 6) == SIDE_BLACK;
+    const int f1 = black ? b.NW : b.SW, f2 = black ? b.NE : b.SE;
+    const int16_t a = sq[square + f1], c = sq[square + f2];
+    if ((a | c | sq[square - f1] | sq[square - f2]) & enemy) {
+      if (man_can_jump(sq, square, f1, enemy) || man_can_jump(sq, square, f2, enemy)) return false;
+      if (b.rules.rules_men_back_capture &&
+          (man_can_jump(sq, square, -f1, enemy) || man_can_jump(sq, square, -f2, enemy))) {
+        return false;
+      }
+    }
+    count += (a == SQ_EMPTY) + (c == SQ_EMPTY);
+    return true;
+  }
+  for (const int d : {b.NW, b.NE, b.SW, b.SE}) {
+    int t = square + d;
+    while (sq[t] == SQ_EMPTY) t += d;
+    if ((sq[t] & enemy) && sq[t + d] == SQ_EMPTY) return false;
+    count += (t - square) / d - 1;
+  }
+  return true;
 }
 
 // Keeps the entries for which keep[i] is set, in their order.
@@ -143,48 +245,34 @@ int first_matching_entry(const MoveList& m, int from, int to) {
 }  // namespace
 
 void slide_king(Board& b, MoveList& m, int square, int d) {
-  const int16_t* sq = b.squares.data();
-  const int enemy = 6 - (sq[square] & 6);
-  int t = square + d;
-  if (!m.capture_found) {
-    for (; sq[t] == SQ_EMPTY; t += d) append_move(m, square, t - square, 0);
-    if (!((sq[t] & enemy) && sq[t + d] == SQ_EMPTY)) return;
-    m.capture_found = 1;
-    m.move_count = 0;
-  } else {
-    while (sq[t] == SQ_EMPTY) t += d;
-    if (!((sq[t] & enemy) && sq[t + d] == SQ_EMPTY)) return;
-  }
-  for (int land = t + d; sq[land] == SQ_EMPTY; land += d) append_move(m, square, land - square, t);
+  Gen g = open_gen(b, m);
+  slide_king_gen(g, square, d);
+  close_gen(m, g);
 }
 
 void add_piece_moves(Board& b, MoveList& m, int square) {
-  const int16_t code = b.squares[square];
-  --m.pieces_to_find;
-  const int side = code & 6;
-  if (!is_king(code)) {
-    add_man_moves(b, m, square, side);
-  } else if (side == SIDE_BLACK) {
-    slide_king(b, m, square, b.SW);
-    slide_king(b, m, square, b.SE);
-    slide_king(b, m, square, b.NW);
-    slide_king(b, m, square, b.NE);
-  } else {
-    slide_king(b, m, square, b.NW);
-    slide_king(b, m, square, b.NE);
-    slide_king(b, m, square, b.SW);
-    slide_king(b, m, square, b.SE);
-  }
+  Gen g = open_gen(b, m);
+  add_piece_gen(b, g, square);
+  close_gen(m, g);
 }
 
 void generate_side_moves(Board& b, MoveList& m) {
   m.capture_found = 0;
   m.move_count = 0;
-  if (b.standard_board) {
-    scan_standard_board(b, m, b.side_to_move);
-  } else {
-    scan_numbered(b, m, b.side_to_move);
+  Gen g = open_gen(b, m);
+  scan_side(b, g, b.side_to_move);
+  close_gen(m, g);
+}
+
+int count_simple_moves(const Board& b) {
+  int16_t found[MAX_PLAYABLE + PLAYABLE_SENTINELS];
+  const int16_t side = b.side_to_move;
+  const int n = collect_side_squares(b, side, side_piece_count(b, side), found);
+  int count = 0;
+  for (int k = 0; k < n; ++k) {
+    if (!count_piece_simple_moves(b, found[k], count)) return -1;
   }
+  return count;
 }
 
 void generate_piece_moves(Board& b, MoveList& m, int square) {
@@ -203,19 +291,6 @@ void generate_continuation(Board& b, MoveList& m, int square) {
   mark_sequence(b, SQ_EMPTY);
 }
 
-void push_capture(Board& b, int square) {
-  CaptureStack& cs = b.capture_stack;
-  if (cs.top >= CAPTURE_STACK_SIZE) return;
-  cs.entries[++cs.top] = static_cast<int16_t>(b.side_to_move == SIDE_BLACK ? -square : square);
-}
-
-bool top_belongs_to_side(const Board& b) {
-  const CaptureStack& cs = b.capture_stack;
-  if (cs.top == 0) return false;
-  const int16_t e = cs.entries[cs.top];
-  return b.side_to_move == SIDE_BLACK ? e < 0 : e > 0;
-}
-
 void mark_sequence(Board& b, int16_t value) {
   const CaptureStack& cs = b.capture_stack;
   if (b.side_to_move == SIDE_BLACK) {
@@ -223,14 +298,6 @@ void mark_sequence(Board& b, int16_t value) {
   } else {
     for (int k = cs.top; k > 0 && cs.entries[k] > 0; --k) b.squares[cs.entries[k]] = value;
   }
-}
-
-int jumped_square(const MoveList& m, int k, int16_t piece) {
-  return is_king(piece) ? m.captured[k] : m.from[k] + m.offset[k] / 2;
-}
-
-bool reaches_crown(const Board& b, int16_t piece, int square) {
-  return !is_king(piece) && (b.crown_row[square] & piece & 6) != 0;
 }
 
 int longest_captures(Board& b, MoveList& m, int ply) {

@@ -37,9 +37,10 @@ void add_piece_moves(Board& board, MoveList& moves, int square);
 void slide_king(Board& board, MoveList& moves, int square, int direction);
 void generate_side_moves(Board& board, MoveList& moves);
 void generate_piece_moves(Board& board, MoveList& moves, int square);
-void push_capture(Board& board, int square);
+// The number of moves generate_side_moves would list when the side has no
+// capture, or -1 when it has one (needs correct piece counts; no marked squares).
+int count_simple_moves(const Board& board);
 void mark_sequence(Board& board, int16_t value);
-bool top_belongs_to_side(const Board& board);
 int longest_captures(Board& board, MoveList& moves, int ply);
 void filter_captures(Board& board, MoveList& moves, int ply);
 void filter_captures_for(Board& board, MoveList& moves, int square);
@@ -48,8 +49,27 @@ int play_game_move(Board& board, MoveList& moves, int from, int to, MoveAnimator
 
 // Helpers shared by the search and perft.
 inline int entry_index(const MoveList& moves, int i) { return moves.base + i; }
-int jumped_square(const MoveList& moves, int k, int16_t piece);
-bool reaches_crown(const Board& board, int16_t piece, int square);
+inline int jumped_square(const MoveList& m, int k, int16_t piece) {
+  return is_king(piece) ? m.captured[k] : m.from[k] + m.offset[k] / 2;
+}
+
+inline bool reaches_crown(const Board& b, int16_t piece, int square) {
+  return !is_king(piece) && (b.crown_row[square] & piece & 6) != 0;
+}
+
+inline void push_capture(Board& b, int square) {
+  CaptureStack& cs = b.capture_stack;
+  if (cs.top >= CAPTURE_STACK_SIZE) return;
+  cs.entries[++cs.top] = static_cast<int16_t>(b.side_to_move == SIDE_BLACK ? -square : square);
+}
+
+// True when the last step on the capture stack was made by the side to move.
+inline bool top_belongs_to_side(const Board& b) {
+  const CaptureStack& cs = b.capture_stack;
+  if (cs.top == 0) return false;
+  const int16_t e = cs.entries[cs.top];
+  return b.side_to_move == SIDE_BLACK ? e < 0 : e > 0;
+}
 void generate_continuation(Board& board, MoveList& moves, int square);
 
 }  // namespace talven

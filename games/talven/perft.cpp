@@ -22,6 +22,10 @@ void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation) {
 }
 
 uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation) {
+  if (depth == 1 && !continuation && !top_belongs_to_side(b)) {
+    const int count = count_simple_moves(b);
+    if (count >= 0) return static_cast<uint64_t>(count);
+  }
   prepare_node_moves(b, m, ply, continuation);
   const int n = m.move_count, base = m.base;
   if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(n);
