@@ -112,9 +112,7 @@ void attach(platform::Machine& machine, Program p, bool second_build) {
 platform::Machine& machine() { return *bound_machine; }
 
 void set_video_mode(int mode) {
-    platform::Machine& m = machine();
-    m.video.set_mode(mode);
-    m.host().pump();
+    machine().video.set_mode(mode);
 }
 
 int status_column_for(int square_bytes, int board_columns) {
@@ -272,6 +270,34 @@ void closing_sequence() {
     while (order_form());
     if (random_number() & 1) advert_page_1(1);
     else advert_page_2(1);
+}
+
+namespace {
+
+[[noreturn]] void end_in_text_mode() {
+    set_video_mode(3);
+    end_program();
+}
+
+bool graphics_once() { return is(Program::Summet) || is(Program::Pelton); }
+
+bool title_ctrl_c_ends() { return is(Program::Talven) || is(Program::Quarn) || is(Program::Genola); }
+
+}  // namespace
+
+void outer_loop(void (*title_screen)(), void (*play_game)()) {
+    if (graphics_once()) init_graphics();
+    for (;;) {
+        if (!graphics_once()) init_graphics();
+        title_screen();
+        if (display.key == KEY_CTRL_C && title_ctrl_c_ends()) end_in_text_mode();
+        if (display.key == KEY_ESC) break;
+        play_game();
+        if (is(Program::Tornix) || display.key != KEY_CTRL_C) continue;
+        if (is(Program::Belmor)) end_in_text_mode();
+        break;
+    }
+    closing_sequence();
 }
 
 void end_program() { throw platform::ProgramExit{}; }

@@ -65,6 +65,11 @@ void closing_sequence();
 // The about command of the games: notice, pages and order form.
 void about_sequence();
 
+// The outer loop of the programs: graphics, title screen (which sets
+// display.key), a game unless the key says otherwise; the per-program keys
+// lead to the closing sequence or end the program at once.
+void outer_loop(void (*title_screen)(), void (*play_game)());
+
 // Returns to DOS at once from anywhere: text mode stays as it is.
 [[noreturn]] void end_program();
 

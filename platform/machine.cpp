@@ -102,7 +102,7 @@ uint8_t Machine::in(uint16_t port) {
         case 0x3DA:
             host_.charge_poll();
             host_.pump();
-            return retrace_at(now_us()) ? 0x09 : 0x00;
+            return retrace_present && retrace_at(now_us()) ? 0x09 : 0x00;
         default: return 0xFF;
     }
 }

@@ -42,6 +42,7 @@ public:
 
     Video video;
     Adapter adapter = Adapter::VGA;  // decides the retrace rate
+    bool retrace_present = true;     // false: the status bit never changes
     MouseDriver mouse;
     SpeakerPorts speaker;
 

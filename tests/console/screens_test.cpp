@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using namespace console;
+
+TEST(PauseSpace, OnlySpaceContinues) {
+    ConsoleFixture f(Program::Genola);
+    f.type("\r\x1b" "a\x03");
+    f.press(0, 0x3B);
+    f.type(" x");
+    text_screen(0x0E, 0);
+    set_cursor(1, 25);
+    pause_space();
+    ASSERT_EQ(f.keys.size(), 1u);  // the key after SPACE is still queued
+    EXPECT_EQ(f.row_text(25, 1, 42), "                    Hit SPACE to Continue.");
+}
+
+TEST(PauseSpace, GenerationsWaitTenOrTwentyTicksBeforeThePrompt) {
+    for (auto [program, ticks] : {std::pair{Program::Talven, 10}, std::pair{Program::Genola, 20}}) {
+        ConsoleFixture f(program);
+        text_screen(0x0E, 0);
+        uint32_t start = read_ticks();
+        bool prompt_seen_early = false;
+        f.host.on_pump = [&] {
+            if (f.row_text(25, 21, 3) == "Hit") {
+                uint32_t elapsed = f.machine.ticks_at(f.host.now) - start;
+                prompt_seen_early |= elapsed < uint32_t(ticks);
+                if (!f.machine.key_waiting()) f.machine.push_key(' ', 0x39);
+            }
+        };
+        set_cursor(1, 25);
+        pause_space();
+        EXPECT_FALSE(prompt_seen_early);
+        EXPECT_GE(read_ticks() - start, uint32_t(ticks));
+        EXPECT_LE(read_ticks() - start, uint32_t(ticks + 6));
+    }
+}
+
+TEST(Pages, RowColoursAndLastFormWithoutPause) {
+    ConsoleFixture f(Program::Talven);
+    advert_page_1(1);
+    const platform::Video& v = f.machine.video;
+    for (int row : {1, 8, 13, 21}) EXPECT_EQ(v.text_colour(0, row - 1), 0x0E) << row;
+    for (int row : {2, 9, 14, 25}) EXPECT_EQ(v.text_colour(0, row - 1), 0x0F) << row;
+    for (int row : {3, 7, 12, 24}) EXPECT_EQ(v.text_colour(0, row - 1), 0x0A) << row;
+    EXPECT_EQ(f.row_text(25, 1, 80), std::string(80, ' '));
+    advert_page_2(1);
+    for (int row : {8, 13, 22}) EXPECT_EQ(v.text_colour(0, row - 1), 0x0E) << row;
+    for (int row : {1, 9, 14, 25}) EXPECT_EQ(v.text_colour(0, row - 1), 0x0F) << row;
+    // Every line of the pages fits: nothing wrapped into a heading row.
+    EXPECT_EQ(f.row_text(8, 3, 12), "CAPTAIN ZORB");
+    EXPECT_EQ(f.row_text(22, 3, 6), "GENOLA");
+}
+
+TEST(OrderForm, TypewriterAndItsTwoWaysOut) {
+    ConsoleFixture f(Program::Talven);
+    f.type("Jo\rX\by!");
+    EXPECT_EQ(order_form(), 1);
+    EXPECT_EQ(f.row_text(10, 1, 3), "Jo ");
+    EXPECT_EQ(f.row_text(11, 1, 2), "y ");
+    EXPECT_EQ(f.machine.video.text_colour(0, 9), 0x0E);
+    f.type("abc\x1b");
+    EXPECT_EQ(order_form(), 0);
+    EXPECT_EQ(f.row_text(10, 1, 4), "abc ");
+}
+
+TEST(Notice, NamesTheProgramAndWaitsForSpaceWithoutAPrompt) {
+    ConsoleFixture f(Program::Pelton);
+    f.type(" ");
+    notice_and_adapter(0);
+    EXPECT_EQ(f.row_text(4, 3, 6), "PELTON");
+    // PELTON clears the screen with the default attribute.
+    EXPECT_EQ(f.machine.video.text_colour(0, 3), 0x07);
+    EXPECT_EQ(f.machine.video.text_colour(0, 24), 0x0F);
+    EXPECT_EQ(f.row_text(25, 21, 22), "Hit SPACE to Continue.");
+}
