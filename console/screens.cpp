@@ -151,6 +151,27 @@ void advert_page_2(int last) {
     finish_page(last);
 }
 
+void help_pages(const char* const* pages, int count, const HelpDecoration& decoration) {
+    for (int i = 0; i < count; ++i) {
+        init_graphics();
+        if (decoration.draw_title_bitmaps) decoration.draw_title_bitmaps();
+        set_cursor(1, 3);
+        if (i == count - 1) {
+            set_text_colour(15);
+            put_string("+     C O M M A N D   S U M M A R Y     +\n\n");
+            set_text_colour(10);
+        } else {
+            set_text_colour(14);
+        }
+        put_string(pages[i]);
+        if (decoration.draw_border_ring) decoration.draw_border_ring();
+        set_cursor(6, 22);
+        set_text_colour(15);
+        pause_space();
+    }
+    if (decoration.reload_board_bitmaps) decoration.reload_board_bitmaps();
+}
+
 int order_form() {
     text_screen(0x0E, 0);
     set_cursor(1, 1);

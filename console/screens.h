@@ -10,4 +10,15 @@ void advert_page_2(int last);
 // 1 when the user asked to see the pages again ("!"), 0 on ESC.
 int order_form();
 
+// What the board games draw around their help pages.
+struct HelpDecoration {
+    void (*draw_title_bitmaps)() = nullptr;
+    void (*draw_border_ring)() = nullptr;
+    void (*reload_board_bitmaps)() = nullptr;
+};
+
+// Paged help: each page in graphics mode; the last one is the command
+// summary.
+void help_pages(const char* const* pages, int count, const HelpDecoration& decoration);
+
 }  // namespace console

@@ -75,3 +75,29 @@ TEST(Notice, NamesTheProgramAndWaitsForSpaceWithoutAPrompt) {
     EXPECT_EQ(f.machine.video.text_colour(0, 24), 0x0F);
     EXPECT_EQ(f.row_text(25, 21, 22), "Hit SPACE to Continue.");
 }
+
+TEST(Help, PagesInGraphicsWithTheSummaryLast) {
+    ConsoleFixture f(Program::Talven);
+    display.adapter = ADAPTER_EGA;
+    static int ring_draws, reloads;
+    ring_draws = reloads = 0;
+    HelpDecoration decoration;
+    decoration.draw_border_ring = [] { ++ring_draws; };
+    decoration.reload_board_bitmaps = [] { ++reloads; };
+    const char* pages[] = {"Rules one", "Rules two", "F1 - help"};
+    std::vector<std::string> seen;
+    f.host.on_pump = [&] {
+        if (f.row_text(22, 26, 3) == "Hit" && !f.machine.key_waiting()) {
+            seen.push_back(f.row_text(3, 1, 9));
+            f.machine.push_key(' ', 0x39);
+        }
+    };
+    help_pages(pages, 3, decoration);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Rules one", "Rules two", "+     C O"}));
+    EXPECT_EQ(f.machine.video.mode(), 0x10);
+    EXPECT_EQ(f.machine.video.text_colour(0, 2), 15);
+    EXPECT_EQ(f.row_text(5, 1, 9), "F1 - help");
+    EXPECT_EQ(f.machine.video.text_colour(0, 4), 10);
+    EXPECT_EQ(ring_draws, 3);
+    EXPECT_EQ(reloads, 1);
+}
