@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+struct ScaleFactors {
+    int x = 1;
+    int y = 1;
+};
+
+// The largest 4:3 area centred in a w x h output.
+Rect fit_display(int w, int h);
+
+// Whole factors that blow a src_w x src_h image up to at least dst_w x
+// dst_h, each at most `limit` pixels.
+ScaleFactors choose_scale(int src_w, int src_h, int dst_w, int dst_h, int limit);
+
+// A window point inside `display` in the driver's coordinates (0..limit-1);
+// false outside the display area.
+bool map_point_to_mouse(int px, int py, const Rect& display, int x_limit, int y_limit, int& mx, int& my);
+
+// The arrow pointer with its tip at frame pixel (x, y), clipped to the frame.
+void draw_pointer(uint32_t* frame, int w, int h, int x, int y);
+
+// Where the machine's pointer is on a frame of the current mode.
+void pointer_pixel(const Machine& m, int& x, int& y);
+
+// The BIOS underline cursor of text mode, in the foreground colour of its cell.
+void draw_text_cursor(uint32_t* frame, const Video& video);
+
+// The blink phase of the text cursor: on for 16 frames, off for 16.
+bool cursor_shown(uint64_t frame_number);
+
+// "PREFIX-YYYYMMDD-HHMMSS.png", then -2, -3, ... while `taken` says so.
+std::string screenshot_name(const std::string& title, const std::tm& when,
+                            const std::function<bool(const std::string&)>& taken);
+
+}  // namespace platform

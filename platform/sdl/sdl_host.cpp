@@ -1,0 +1,428 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/png.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/frame.h"
+#include "platform/sdl/keymap.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t FRAME_US = 1000000 / 60;
+constexpr uint64_t EVENT_POLL_US = 1000;
+constexpr uint64_t NOTICE_US = 3000000;
+constexpr int DEFAULT_WIDTH = 1280;
+constexpr int DEFAULT_HEIGHT = 960;
+constexpr int DEFAULT_TEXTURE_LIMIT = 8192;
+
+using Clock = std::chrono::steady_clock;
+
+// Timing of the drawn frames, printed at exit when DOSGAMES_SDL_STATS is set.
+struct DrawStats {
+    bool enabled = false;
+    uint64_t first_frame_us = 0;
+    uint64_t frames = 0;
+    uint64_t total_us = 0;
+    uint64_t max_us = 0;
+};
+
+bool is_modifier(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT:
+        case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_NUMLOCKCLEAR:
+        case SDLK_CAPSLOCK: case SDLK_SCROLLLOCK: return true;
+        default: return false;
+    }
+}
+
+class SdlHost final : public Host {
+public:
+    explicit SdlHost(std::string title) : title_(std::move(title)), epoch_(Clock::now()) {}
+    ~SdlHost() override;
+
+    bool start(std::string& error);
+
+    uint64_t now_us() override {
+        return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count());
+    }
+    void pump() override;
+    void sleep_until(uint64_t t_us) override;
+    void speaker_changed(const SpeakerEvent& e) override {
+        if (audio_) audio_->push_event(e);
+    }
+    void program_ended() override;
+
+private:
+    bool create_window(std::string& error);
+    void open_audio();
+    void poll_events();
+    bool wait_event(uint64_t us);
+    void handle_event(const SDL_Event& e);
+    void handle_window_event(const SDL_WindowEvent& e);
+    void handle_key_down(const SDL_KeyboardEvent& e);
+    void handle_text(const SDL_TextInputEvent& e);
+    void handle_mouse(int x, int y, uint32_t sdl_buttons);
+    void push_keys(const DosKey* keys, int n);
+    void present_frame(uint64_t now);
+    void compose_frame();
+    void draw_frame();
+    bool ensure_textures(int w, int h, Rect& display);
+    void drop_textures();
+    void toggle_fullscreen();
+    void save_screenshot();
+    void show_title(uint64_t now);
+    void update_system_cursor();
+    void print_stats() const;
+
+    std::string title_;
+    Clock::time_point epoch_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* source_ = nullptr;  // the frame at the mode's resolution
+    SDL_Texture* scaled_ = nullptr;  // blown up by whole factors, nearest
+    int source_w_ = 0, source_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
+    int texture_limit_ = DEFAULT_TEXTURE_LIMIT;
+    bool render_targets_ = true;
+    std::vector<uint32_t> frame_, shown_;
+    bool dirty_ = true;
+    uint64_t next_poll_us_ = 0;
+    uint64_t next_frame_us_ = 0;
+    uint64_t frame_number_ = 0;
+    KeyTranslator keys_;
+    std::unique_ptr<SpeakerAudio> audio_;
+    bool ended_ = false;
+    bool key_after_end_ = false;
+    std::string notice_;
+    uint64_t notice_until_us_ = 0;
+    std::string shown_title_;
+    uint32_t mouse_buttons_ = 0;
+    bool mouse_inside_ = false;
+    bool cursor_hidden_ = false;
+    DrawStats stats_;
+};
+
+SdlHost::~SdlHost() {
+    print_stats();
+    audio_.reset();
+    drop_textures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlHost::start(std::string& error) {
+    stats_.enabled = std::getenv("DOSGAMES_SDL_STATS") != nullptr;
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    if (!create_window(error)) return false;
+    open_audio();
+    return true;
+}
+
+bool SdlHost::create_window(std::string& error) {
+    int w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        w = std::min(w, usable.w * 4 / 5);
+        h = std::min(h, usable.h * 4 / 5);
+    }
+    Rect r = fit_display(w, h);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, r.w, r.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    shown_title_ = title_;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        int limit = std::min(info.max_texture_width, info.max_texture_height);
+        if (limit > 0) texture_limit_ = limit;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+void SdlHost::open_audio() {
+    std::string error;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) error = SDL_GetError();
+    else {
+        audio_ = std::make_unique<SpeakerAudio>(epoch_);
+        if (!audio_->open_device(error)) audio_.reset();
+    }
+    if (!audio_) std::fprintf(stderr, "%s: no sound (%s)\n", title_.c_str(), error.c_str());
+}
+
+void SdlHost::pump() {
+    uint64_t now = now_us();
+    if (now >= next_poll_us_) poll_events();
+    if (now >= next_frame_us_) present_frame(now);
+}
+
+void SdlHost::poll_events() {
+    next_poll_us_ = now_us() + EVENT_POLL_US;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle_event(e);
+}
+
+// Waits up to `us` for one host event and handles it; false when none came.
+bool SdlHost::wait_event(uint64_t us) {
+    SDL_Event e;
+    int ms = int(us / 1000);
+    if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+        handle_event(e);
+        return true;
+    }
+    if (ms == 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+    return false;
+}
+
+void SdlHost::sleep_until(uint64_t t_us) {
+    for (;;) {
+        uint64_t now = now_us();
+        if (now >= next_frame_us_) present_frame(now);
+        if (now >= t_us) break;
+        if (wait_event(std::min(t_us, next_frame_us_) - now)) break;
+    }
+    poll_events();
+}
+
+void SdlHost::program_ended() {
+    ended_ = true;
+    key_after_end_ = false;
+    dirty_ = true;
+    while (!key_after_end_) sleep_until(now_us() + FRAME_US);
+}
+
+void SdlHost::handle_event(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: throw QuitProgram{};
+        case SDL_WINDOWEVENT: handle_window_event(e.window); break;
+        case SDL_KEYDOWN: handle_key_down(e.key); break;
+        case SDL_TEXTINPUT: handle_text(e.text); break;
+        case SDL_MOUSEMOTION: handle_mouse(e.motion.x, e.motion.y, e.motion.state); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: handle_mouse(e.button.x, e.button.y, SDL_GetMouseState(nullptr, nullptr)); break;
+        case SDL_RENDER_DEVICE_RESET: drop_textures(); dirty_ = true; break;
+        case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
+        default: break;
+    }
+}
+
+void SdlHost::handle_window_event(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+            dirty_ = true;
+            next_frame_us_ = 0;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            mouse_inside_ = false;
+            update_system_cursor();
+            break;
+        default: break;
+    }
+}
+
+void SdlHost::handle_key_down(const SDL_KeyboardEvent& e) {
+    auto scancode = e.keysym.scancode;
+    uint16_t mod = e.keysym.mod;
+    switch (classify_host_key(scancode, mod)) {
+        case HostKey::ToggleFullscreen:
+            if (!e.repeat) toggle_fullscreen();
+            return;
+        case HostKey::SaveScreenshot:
+            if (!e.repeat) save_screenshot();
+            return;
+        case HostKey::None: break;
+    }
+    DosKey key;
+    int n = keys_.translate_key_down(scancode, e.keysym.sym, mod, &key);
+    if (ended_ && !is_modifier(e.keysym.sym)) key_after_end_ = true;
+    push_keys(&key, n);
+}
+
+void SdlHost::handle_text(const SDL_TextInputEvent& e) {
+    DosKey keys[KeyTranslator::MAX_TEXT_KEYS];
+    push_keys(keys, keys_.translate_text(e.text, keys));
+}
+
+void SdlHost::push_keys(const DosKey* keys, int n) {
+    if (!machine_ || ended_) return;
+    for (int i = 0; i < n; ++i) machine_->push_key(keys[i].ascii, keys[i].scan);
+}
+
+void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!machine_) return;
+    int mx = 0, my = 0;
+    mouse_inside_ = map_point_to_mouse(x, y, fit_display(w, h), machine_->mouse_x_limit(),
+                                       machine_->mouse_y_limit(), mx, my);
+    int buttons = (sdl_buttons & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_buttons & SDL_BUTTON_RMASK ? 2 : 0);
+    machine_->set_mouse(mx, my, buttons);
+    update_system_cursor();
+}
+
+void SdlHost::update_system_cursor() {
+    bool hide = machine_ && machine_->mouse.visible() && mouse_inside_;
+    if (hide == cursor_hidden_) return;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    cursor_hidden_ = hide;
+}
+
+void SdlHost::present_frame(uint64_t now) {
+    next_frame_us_ += FRAME_US;
+    if (next_frame_us_ <= now) next_frame_us_ = now + FRAME_US;
+    ++frame_number_;
+    show_title(now);
+    update_system_cursor();
+    if (!machine_) return;
+    compose_frame();
+    if (!dirty_ && frame_ == shown_) return;
+    auto start = Clock::now();
+    draw_frame();
+    frame_.swap(shown_);
+    dirty_ = false;
+    if (!stats_.enabled) return;
+    auto took = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    if (stats_.frames++ == 0) stats_.first_frame_us = now_us();
+    stats_.total_us += took;
+    stats_.max_us = std::max(stats_.max_us, took);
+}
+
+void SdlHost::compose_frame() {
+    const Video& video = machine_->video;
+    int w = video.width(), h = video.height();
+    frame_.resize(size_t(w) * h);
+    video.rasterise(frame_.data());
+    if (video.text_mode() && cursor_shown(frame_number_)) draw_text_cursor(frame_.data(), video);
+    if (machine_->mouse.visible()) {
+        int x = 0, y = 0;
+        pointer_pixel(*machine_, x, y);
+        draw_pointer(frame_.data(), w, h, x, y);
+    }
+}
+
+void SdlHost::draw_frame() {
+    int w = machine_->video.width(), h = machine_->video.height();
+    Rect display;
+    if (!ensure_textures(w, h, display)) return;
+    SDL_UpdateTexture(source_, nullptr, frame_.data(), w * int(sizeof(uint32_t)));
+    SDL_Rect dst{display.x, display.y, display.w, display.h};
+    SDL_Texture* shown = source_;
+    if (scaled_) {
+        SDL_SetRenderTarget(renderer_, scaled_);
+        SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        shown = scaled_;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, shown, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+// Makes the textures fit the frame and the window; false when they cannot.
+bool SdlHost::ensure_textures(int w, int h, Rect& display) {
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    display = fit_display(out_w, out_h);
+    if (!source_ || w != source_w_ || h != source_h_) {
+        if (source_) SDL_DestroyTexture(source_);
+        source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!source_) return false;
+        SDL_SetTextureScaleMode(source_, render_targets_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        source_w_ = w;
+        source_h_ = h;
+    }
+    if (!render_targets_) return true;
+    ScaleFactors f = choose_scale(w, h, display.w, display.h, texture_limit_);
+    if (scaled_ && w * f.x == scaled_w_ && h * f.y == scaled_h_) return true;
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_w_ = w * f.x;
+    scaled_h_ = h * f.y;
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, scaled_w_, scaled_h_);
+    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    else SDL_SetTextureScaleMode(source_, SDL_ScaleModeLinear);
+    return true;
+}
+
+void SdlHost::drop_textures() {
+    if (source_) SDL_DestroyTexture(source_);
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    source_ = scaled_ = nullptr;
+}
+
+void SdlHost::toggle_fullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty_ = true;
+}
+
+void SdlHost::save_screenshot() {
+    if (!machine_) return;
+    std::time_t t = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&t, &when);
+    std::string name = screenshot_name(title_, when, [](const std::string& n) { return std::filesystem::exists(n); });
+    const Video& video = machine_->video;
+    std::vector<uint32_t> pixels = video.rasterise();
+    bool ok = write_png(name, pixels.data(), video.width(), video.height());
+    notice_ = ok ? "saved " + name : "cannot write " + name;
+    notice_until_us_ = now_us() + NOTICE_US;
+}
+
+void SdlHost::show_title(uint64_t now) {
+    std::string t = title_;
+    if (now < notice_until_us_) t += " - " + notice_;
+    else if (ended_) t += " - press a key or close the window";
+    if (t == shown_title_) return;
+    SDL_SetWindowTitle(window_, t.c_str());
+    shown_title_ = t;
+}
+
+void SdlHost::print_stats() const {
+    if (!stats_.enabled) return;
+    std::fprintf(stderr, "%s: first frame %.1f ms after start, %llu frames drawn, %.0f us mean, %llu us max\n",
+                 title_.c_str(), double(stats_.first_frame_us) / 1000, (unsigned long long)stats_.frames,
+                 stats_.frames ? double(stats_.total_us) / double(stats_.frames) : 0.0,
+                 (unsigned long long)stats_.max_us);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error) {
+    auto host = std::make_unique<SdlHost>(title);
+    if (!host->start(error)) return nullptr;
+    return host;
+}
+
+}  // namespace platform

@@ -1,0 +1,219 @@
+// Runs the window probe on the real window host in a private X server:
+// the first screen shows, a typed key reaches the program, and the speaker's
+// tone comes out of the audio device with its length and pitch.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+constexpr int AUDIO_RATE = 48000;
+constexpr double TONE_SAMPLES = 5 * AUDIO_RATE / 60.0;
+constexpr double TONE_HZ = 1193182.0 / 1193;
+
+bool have_tool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const Env& env, const fs::path& dir) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+template <class Done>
+bool wait_for(Done done, int timeout_ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// True when the process ended within the timeout; its exit status in `status`.
+bool wait_exit(pid_t pid, int timeout_ms, int& status) {
+    return wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout_ms);
+}
+
+void stop_process(pid_t& pid) {
+    if (pid <= 0) return;
+    int status = 0;
+    kill(pid, SIGTERM);
+    if (!wait_exit(pid, 2000, status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    pid = -1;
+}
+
+std::string output_of(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+};
+
+bool read_ppm(const fs::path& p, Image& img) {
+    std::ifstream in(p, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> img.w >> img.h >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255 || img.w <= 0 || img.h <= 0) return false;
+    img.rgb.resize(size_t(img.w) * img.h * 3);
+    in.read(reinterpret_cast<char*>(img.rgb.data()), std::streamsize(img.rgb.size()));
+    return bool(in);
+}
+
+std::vector<float> read_samples(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> s(bytes.size() / sizeof(float));
+    std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+    return s;
+}
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
+        dir_ = fs::temp_directory_path() / ("sdl_window_test_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        ASSERT_TRUE(start_x_server()) << "Xvfb did not start";
+    }
+
+    void TearDown() override {
+        stop_process(probe_);
+        stop_process(xvfb_);
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    bool start_x_server() {
+        for (int n = 90; n < 190; ++n) {
+            fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            display_ = ":" + std::to_string(n);
+            xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {});
+            int status = 0;
+            if (wait_for([&] { return fs::exists(socket) || waitpid(xvfb_, &status, WNOHANG) == xvfb_; }, 5000) &&
+                fs::exists(socket))
+                return true;
+            stop_process(xvfb_);
+        }
+        return false;
+    }
+
+    std::string x_command(const std::string& args) const {
+        return "DISPLAY=" + display_ + " timeout 5 " + args + " 2>/dev/null";
+    }
+
+    std::string find_window(const std::string& name) const {
+        std::string ids = output_of(x_command("xdotool search --name '" + name + "'"));
+        return ids.substr(0, ids.find('\n'));
+    }
+
+    void type_key(const std::string& window, const std::string& key) const {
+        std::system(x_command("xdotool windowfocus " + window + " mousemove --window " + window +
+                              " 40 40 key " + key).c_str());
+    }
+
+    fs::path dir_;
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t probe_ = -1;
+};
+
+TEST_F(WindowTest, ShowsTheScreenTakesAKeyAndSoundsTheTone) {
+    fs::path audio = dir_ / "audio.raw", key_file = dir_ / "key.txt", shot = dir_ / "shot.ppm";
+    probe_ = spawn({WINDOW_PROBE},
+                   {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "disk"},
+                    {"SDL_DISKAUDIOFILE", audio.string()}, {"PROBE_KEY_FILE", key_file.string()}},
+                   dir_);
+    std::string window;
+    ASSERT_TRUE(wait_for([&] { return !(window = find_window("^PROBE$")).empty(); }, 5000)) << "no window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The first screen: light-grey text on black.
+    ASSERT_EQ(std::system(x_command("import -window root -depth 8 ppm:" + shot.string()).c_str()), 0);
+    Image img;
+    ASSERT_TRUE(read_ppm(shot, img));
+    size_t grey = 0, lit = 0;
+    for (size_t i = 0; i < img.rgb.size(); i += 3) {
+        int r = img.rgb[i], g = img.rgb[i + 1], b = img.rgb[i + 2];
+        lit += r + g + b > 60;
+        grey += std::abs(r - 0xAA) < 0x20 && std::abs(g - 0xAA) < 0x20 && std::abs(b - 0xAA) < 0x20;
+    }
+    EXPECT_GT(grey, 40u) << "no light-grey text on the screen";
+    EXPECT_LT(lit, img.rgb.size() / 3 / 20) << "more than text is lit";
+
+    // A typed key reaches the program.
+    type_key(window, "k");
+    ASSERT_TRUE(wait_for([&] { return read_text(key_file).find('\n') != std::string::npos; }, 5000))
+        << "the key did not arrive";
+    EXPECT_EQ(read_text(key_file), std::to_string(int('k')) + "\n");
+
+    // The program has ended: the window says so and the next key closes it.
+    ASSERT_TRUE(wait_for([&] { return !find_window("PROBE - press a key").empty(); }, 5000));
+    type_key(window, "q");
+    int status = -1;
+    ASSERT_TRUE(wait_exit(probe_, 5000, status)) << "the window stayed open";
+    probe_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The tone: 1000 Hz for five frames.
+    std::vector<float> s = read_samples(audio);
+    auto loud = [](float v) { return std::fabs(v) > 0.05f; };
+    auto first = std::find_if(s.begin(), s.end(), loud);
+    ASSERT_NE(first, s.end()) << "no sound in " << s.size() << " samples";
+    auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
+    double length = double(last - first);
+    EXPECT_GT(length, TONE_SAMPLES - 24);
+    EXPECT_LT(length, TONE_SAMPLES + AUDIO_RATE / 100);  // the program may wake a little late
+    int crossings = 0;
+    for (auto p = first + 1; p < last; ++p) crossings += (p[-1] < 0) != (p[0] < 0);
+    EXPECT_NEAR(crossings / (2 * length / AUDIO_RATE), TONE_HZ, 15.0);
+}
+
+}  // namespace
