@@ -18,10 +18,11 @@ const char* const NOTICE_TOP =
     "\n";
 
 const char* const NOTICE_BODY =
-    " is one of the eight programs of the Octagon Collection\n"
-    "  of PC games. It is distributed as shareware: you may use it, copy it and give\n"
-    "  it away freely, as long as the program is passed on unchanged and nothing is\n"
-    "  charged for it beyond the cost of the disk.\n"
+    " belongs to the Octagon Collection of eight PC games.\n"
+    "\n"
+    "  It is distributed as shareware: you may use it, copy it and give it away\n"
+    "  freely, as long as the program is passed on unchanged and nothing is charged\n"
+    "  for it beyond the cost of the disk.\n"
     "\n"
     "  If you enjoy it, please register. Registered players receive the latest\n"
     "  versions of all eight games on one disk, with printed rules. An order form\n"
@@ -46,7 +47,7 @@ const char* const PAGE_1 =
     "  Two draughts players that look far ahead and never tire of a long game.\n"
     "    TALVEN  International draughts on a 10x10 board, with Spanish, Pool and\n"
     "            Russian rules too, resizable boards and an opening book.\n"
-    "    QUARN   Draughts on boards of any size and corner colour, with Kamikazi\n"
+    "    QUARN   Draughts on boards of any size, with Kamikazi and King Race.\n"
     "  REVERSI, FIVE IN A ROW AND NUMBERS\n"
     "  Three more board games, each with a computer opponent that plays to win.\n"
     "    TORNIX  Reversi on boards of 4 to 19 squares a side with sixteen corner\n"
