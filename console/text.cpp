@@ -132,30 +132,28 @@ void prompt_line(const char* prompt, char* buffer, int max) {
     read_line(buffer, max);
 }
 
-int load_file(const char* name, uint8_t* buffer, int length) {
+namespace {
+
+// One open (or create), one read (or write) of length bytes, close.
+int transfer_file(const char* name, uint8_t* buffer, int length, bool save) {
     platform::Machine& m = machine();
-    int handle = m.dos_open(name);
+    int handle = save ? m.dos_create(name) : m.dos_open(name);
     if (handle < 0) {
-        put_string("Load Error!\n");
+        put_string(save ? "Save Error!\n" : "Load Error!\n");
         text.file_error = 1;
         return 0;
     }
-    int n = m.dos_read(handle, buffer, length);
+    int n = save ? m.dos_write(handle, buffer, length) : m.dos_read(handle, buffer, length);
     m.dos_close(handle);
     return n;
 }
 
+}  // namespace
+
+int load_file(const char* name, uint8_t* buffer, int length) { return transfer_file(name, buffer, length, false); }
+
 int save_file(const char* name, const uint8_t* buffer, int length) {
-    platform::Machine& m = machine();
-    int handle = m.dos_create(name);
-    if (handle < 0) {
-        put_string("Save Error!\n");
-        text.file_error = 1;
-        return 0;
-    }
-    int n = m.dos_write(handle, buffer, length);
-    m.dos_close(handle);
-    return n;
+    return transfer_file(name, const_cast<uint8_t*>(buffer), length, true);
 }
 
 }  // namespace console
