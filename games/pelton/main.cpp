@@ -1,0 +1,10 @@
+#include "console/console.h"
+#include "play.h"
+#include "platform/run.h"
+
+int main(int argc, char** argv) {
+    return platform::run_program(argc, argv, "PELTON", [](platform::Machine& m) {
+        console::attach(m, console::Program::Pelton);
+        pelton::run_program();
+    });
+}
