@@ -18,7 +18,7 @@ void record_at(int x, int y, int code) { drawn_at.push_back({x, y, code}); }
 void record_tone(int hz) { tones.push_back(hz); }
 
 // A fresh world on a field of its own, recording what it draws.
-struct Fixture : ::testing::Test {
+struct PeltonWorld : ::testing::Test {
     Cells cells{};
     World w;
     uint32_t rng = 1;
@@ -74,7 +74,7 @@ struct LevelCase {
     int first_special;
 };
 
-class PeltonLevelTables : public Fixture, public ::testing::WithParamInterface<LevelCase> {};
+class PeltonLevelTables : public PeltonWorld, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(PeltonLevelTables, RowsPointsAndColours) {
     w.level = GetParam().level - 1;
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PeltonLevelTables,
                          ::testing::Values(LevelCase{1, 7}, LevelCase{2, 6}, LevelCase{6, 2}, LevelCase{7, 1},
                                            LevelCase{12, 1}));
 
-TEST_F(Fixture, LevelSeedIsLevelPlusTwoBeforeItRises) {
+TEST_F(PeltonWorld, LevelSeedIsLevelPlusTwoBeforeItRises) {
     rng = 999;
     w.level = 4;
     begin_level(w, rng);
@@ -112,7 +112,7 @@ TEST_F(Fixture, LevelSeedIsLevelPlusTwoBeforeItRises) {
     EXPECT_EQ(w.level, 5);
 }
 
-TEST_F(Fixture, PlaneAndBombAtLevelStart) {
+TEST_F(PeltonWorld, PlaneAndBombAtLevelStart) {
     w.hold = 1;
     w.bomb.x = 40;
     level_one();
@@ -141,7 +141,7 @@ std::vector<int> surface_rows(const Cells& cells) {
     return rows;
 }
 
-class PeltonTerrain : public Fixture, public ::testing::WithParamInterface<int> {};
+class PeltonTerrain : public PeltonWorld, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PeltonTerrain, ColumnsAreSkyTargetsSurfaceRock) {
     w.level = GetParam() - 1;
@@ -171,7 +171,7 @@ TEST_P(PeltonTerrain, ColumnsAreSkyTargetsSurfaceRock) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, PeltonTerrain, ::testing::Values(1, 2, 3, 7, 9));
 
-TEST_F(Fixture, TerrainFallsFromTheLeftEdgeAndClimbsTheRight) {
+TEST_F(PeltonWorld, TerrainFallsFromTheLeftEdgeAndClimbsTheRight) {
     level_one();
     build_terrain(w, rng);
     auto rows = surface_rows(cells);
@@ -186,7 +186,7 @@ TEST_F(Fixture, TerrainFallsFromTheLeftEdgeAndClimbsTheRight) {
     EXPECT_LE(rows[38], 12);
 }
 
-TEST_F(Fixture, TerrainOfTheFirstLevelsIsTheSameEveryGame) {
+TEST_F(PeltonWorld, TerrainOfTheFirstLevelsIsTheSameEveryGame) {
     std::vector<int> first[3];
     for (int level = 0; level < 3; ++level) {
         Cells a{}, b{};
@@ -207,7 +207,7 @@ TEST_F(Fixture, TerrainOfTheFirstLevelsIsTheSameEveryGame) {
     EXPECT_NE(first[1], first[2]);
 }
 
-TEST_F(Fixture, LevelOneSurface) {
+TEST_F(PeltonWorld, LevelOneSurface) {
     // Recorded from seed 2; pins the generator's use in the terrain walk.
     level_one();
     build_terrain(w, rng);
@@ -218,7 +218,7 @@ TEST_F(Fixture, LevelOneSurface) {
     EXPECT_EQ(w.specials_left, 19);  // the hearts on the valley floor
 }
 
-TEST_F(Fixture, SpecialsOfTheFirstLevels) {
+TEST_F(PeltonWorld, SpecialsOfTheFirstLevels) {
     const int expected[] = {19, 34, 76};  // levels 1 to 3, recorded
     for (int n = 0; n < 3; ++n) {
         cells.fill(SKY);
@@ -229,7 +229,7 @@ TEST_F(Fixture, SpecialsOfTheFirstLevels) {
     }
 }
 
-TEST_F(Fixture, SpecialsCountedOnLevelSeven) {
+TEST_F(PeltonWorld, SpecialsCountedOnLevelSeven) {
     w.level = 6;
     begin_level(w, rng);
     build_terrain(w, rng);
@@ -240,7 +240,7 @@ TEST_F(Fixture, SpecialsCountedOnLevelSeven) {
 
 // The bomb in flight.
 
-TEST_F(Fixture, TouchOrderUnderTheLowerEdgeFirstThenLeftBeforeRight) {
+TEST_F(PeltonWorld, TouchOrderUnderTheLowerEdgeFirstThenLeftBeforeRight) {
     struct Case {
         bool lower_left, lower_right, upper_left, upper_right;
         int column, row;
@@ -254,7 +254,7 @@ TEST_F(Fixture, TouchOrderUnderTheLowerEdgeFirstThenLeftBeforeRight) {
     for (const Case& c : cases) {
         cells.fill(SKY);
         if (c.lower_left) set(5, 11, ROCK);
-        if (c.lower_right) set(6, 11, ROCK + 0);
+        if (c.lower_right) set(6, 11, SLOPE_DOWN);
         if (c.upper_left) set(5, 10, LEVEL_GROUND);
         if (c.upper_right) set(6, 10, SLOPE_UP);
         w.bomb.x = 22;
@@ -265,7 +265,7 @@ TEST_F(Fixture, TouchOrderUnderTheLowerEdgeFirstThenLeftBeforeRight) {
     }
 }
 
-TEST_F(Fixture, TouchOnRowBoundaryLooksAtTheRowBelow) {
+TEST_F(PeltonWorld, TouchOnRowBoundaryLooksAtTheRowBelow) {
     set(5, 11, ROCK);
     w.bomb.x = 20;  // byte column 10: cell 5 only
     w.bomb.y = 100;
@@ -274,7 +274,7 @@ TEST_F(Fixture, TouchOnRowBoundaryLooksAtTheRowBelow) {
     EXPECT_EQ(find_touch(w).column, -1);
 }
 
-TEST_F(Fixture, FlyingBombDrawsBothImages) {
+TEST_F(PeltonWorld, FlyingBombDrawsBothImages) {
     w.bomb = Bomb{10, 20, 1, 2, 0};
     move_bomb(w, rng);
     move_bomb(w, rng);
@@ -292,7 +292,7 @@ struct DepthCase {
     int destroyed;  // rows from 11 down
 };
 
-class PeltonPenetration : public Fixture, public ::testing::WithParamInterface<DepthCase> {};
+class PeltonPenetration : public PeltonWorld, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(PeltonPenetration, OneMoreTargetPerFiveFrames) {
     level_one();
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, PeltonPenetration,
                          ::testing::Values(DepthCase{1, 1}, DepthCase{4, 1}, DepthCase{5, 2}, DepthCase{14, 3},
                                            DepthCase{30, 7}, DepthCase{40, 7}));
 
-TEST_F(Fixture, DrillingStopsAtRockAndCountsSpecials) {
+TEST_F(PeltonWorld, DrillingStopsAtRockAndCountsSpecials) {
     level_one();
     fill_column(5);  // hearts in row 17, rock from 18
     aim_at_column_five(w, 40);
@@ -332,7 +332,7 @@ TEST_F(Fixture, DrillingStopsAtRockAndCountsSpecials) {
     EXPECT_EQ(w.bomb.floor, 171);
 }
 
-TEST_F(Fixture, SinkingBombStopsAtTheFloorThenTheColumnSettles) {
+TEST_F(PeltonWorld, SinkingBombStopsAtTheFloorThenTheColumnSettles) {
     level_one();
     fill_column(5);
     set(5, 10, w.row_target[3]);  // a crust of three above the hit
@@ -361,7 +361,7 @@ TEST_F(Fixture, SinkingBombStopsAtTheFloorThenTheColumnSettles) {
     EXPECT_EQ(at(5, 15), w.row_target[5]);
 }
 
-TEST_F(Fixture, RumbleOnlyWithSound) {
+TEST_F(PeltonWorld, RumbleOnlyWithSound) {
     level_one();
     fill_column(5);
     aim_at_column_five(w, 1);
@@ -384,7 +384,7 @@ struct MissCase {
     int rock_column;  // -1: none
 };
 
-class PeltonBombMiss : public Fixture, public ::testing::WithParamInterface<MissCase> {};
+class PeltonBombMiss : public PeltonWorld, public ::testing::WithParamInterface<MissCase> {};
 
 TEST_P(PeltonBombMiss, CountsOneMissAndFreesThePlane) {
     level_one();
@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Misses, PeltonBombMiss,
                                            MissCase{Bomb{156, 50, 1, 2, 3}, -1},  // off the right edge
                                            MissCase{Bomb{19, 98, 1, 2, 3}, 5}));  // into rock
 
-TEST_F(Fixture, BombMissingOnSurface) {
+TEST_F(PeltonWorld, BombMissingOnSurface) {
     level_one();
     set(5, 11, SLOPE_DOWN);
     w.bomb = Bomb{19, 98, 1, 2, 3};
@@ -419,7 +419,7 @@ FrameReport fly_to_pass_end(World& w, uint32_t& rng, int first_key = 0) {
     return r;
 }
 
-TEST_F(Fixture, PassWithoutBombIsAMiss) {
+TEST_F(PeltonWorld, PassWithoutBombIsAMiss) {
     level_one();
     w.specials_left = 5;
     FrameReport r = fly_to_pass_end(w, rng);
@@ -429,7 +429,7 @@ TEST_F(Fixture, PassWithoutBombIsAMiss) {
     EXPECT_EQ(w.bombs_this_pass, 0);
 }
 
-TEST_F(Fixture, PassWithABombAddsNoPassMiss) {
+TEST_F(PeltonWorld, PassWithABombAddsNoPassMiss) {
     level_one();
     w.specials_left = 5;
     fly_to_pass_end(w, rng, ' ');
@@ -441,7 +441,7 @@ TEST_F(Fixture, PassWithABombAddsNoPassMiss) {
     EXPECT_EQ(w.hold, 0);
 }
 
-TEST_F(Fixture, PlaneCrossesInFourPixelStepsAndEndsPastColumn140) {
+TEST_F(PeltonWorld, PlaneCrossesInFourPixelStepsAndEndsPastColumn140) {
     level_one();
     w.specials_left = 5;
     int frames = 0;
@@ -458,7 +458,7 @@ TEST_F(Fixture, PlaneCrossesInFourPixelStepsAndEndsPastColumn140) {
     EXPECT_TRUE(w.plane.dy == -1 || w.plane.dy == 0);
 }
 
-TEST_F(Fixture, PlaneImagesByDirectionAndParity) {
+TEST_F(PeltonWorld, PlaneImagesByDirectionAndParity) {
     struct Case {
         int x, direction;
         std::vector<Drawn> expected;
@@ -479,7 +479,7 @@ TEST_F(Fixture, PlaneImagesByDirectionAndParity) {
     }
 }
 
-TEST_F(Fixture, DriftBouncesAtTheTopAndBottom) {
+TEST_F(PeltonWorld, DriftBouncesAtTheTopAndBottom) {
     level_one();
     w.plane.y = 2;
     w.plane.dy = -1;
@@ -492,7 +492,7 @@ TEST_F(Fixture, DriftBouncesAtTheTopAndBottom) {
     EXPECT_EQ(w.plane.dy, -1);
 }
 
-TEST_F(Fixture, NoDriftChangeOnLevelOne) {
+TEST_F(PeltonWorld, NoDriftChangeOnLevelOne) {
     level_one();
     uint32_t before = rng;
     for (int n = 0; n < 50; ++n) move_plane(w, rng);
@@ -500,7 +500,7 @@ TEST_F(Fixture, NoDriftChangeOnLevelOne) {
     EXPECT_EQ(w.plane.y, 30);
 }
 
-TEST_F(Fixture, DropTakesThePlanePositionAndOnlyOneBombFlies) {
+TEST_F(PeltonWorld, DropTakesThePlanePositionAndOnlyOneBombFlies) {
     level_one();
     w.plane.x = 20;
     w.plane.y = 40;
@@ -517,7 +517,7 @@ TEST_F(Fixture, DropTakesThePlanePositionAndOnlyOneBombFlies) {
     EXPECT_EQ(w.bomb.steps, 1);
 }
 
-TEST_F(Fixture, WhistleFallsWithTheSteps) {
+TEST_F(PeltonWorld, WhistleFallsWithTheSteps) {
     level_one();
     w.specials_left = 5;
     play_frame(w, rng, ' ');
@@ -527,7 +527,7 @@ TEST_F(Fixture, WhistleFallsWithTheSteps) {
     EXPECT_EQ(tones, expected);
 }
 
-TEST_F(Fixture, BombStillFallingHoldsThePlane) {
+TEST_F(PeltonWorld, BombStillFallingHoldsThePlane) {
     level_one();
     w.specials_left = 5;
     w.plane.x = 140;
@@ -550,7 +550,7 @@ struct VerdictCase {
     FrameResult result;
 };
 
-class PeltonPassVerdict : public Fixture, public ::testing::WithParamInterface<VerdictCase> {};
+class PeltonPassVerdict : public PeltonWorld, public ::testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(PeltonPassVerdict, AtTheEndOfAPass) {
     w.misses = GetParam().misses;
@@ -567,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, PeltonPassVerdict,
                                            VerdictCase{30, 1, 0, FrameResult::NextLevel},
                                            VerdictCase{0, 0, 0, FrameResult::NextLevel}));
 
-TEST_F(Fixture, SeveralMissesInOnePassEndTheGameOnlyAtThePassEnd) {
+TEST_F(PeltonWorld, SeveralMissesInOnePassEndTheGameOnlyAtThePassEnd) {
     level_one();
     w.specials_left = 5;
     w.misses = 9;
@@ -577,7 +577,7 @@ TEST_F(Fixture, SeveralMissesInOnePassEndTheGameOnlyAtThePassEnd) {
     EXPECT_EQ(r.result, FrameResult::GameOver);
 }
 
-TEST_F(Fixture, LastSpecialMidPassEndsTheLevelAtThePassEnd) {
+TEST_F(PeltonWorld, LastSpecialMidPassEndsTheLevelAtThePassEnd) {
     level_one();
     fill_column(5);
     w.specials_left = 1;
@@ -592,7 +592,7 @@ TEST_F(Fixture, LastSpecialMidPassEndsTheLevelAtThePassEnd) {
     EXPECT_EQ(w.misses, 0);
 }
 
-TEST_F(Fixture, Keys) {
+TEST_F(PeltonWorld, Keys) {
     EXPECT_TRUE(handle_key(w, KEY_F1));
     EXPECT_EQ(w.sound_on, 0);
     EXPECT_TRUE(handle_key(w, ';'));
@@ -612,13 +612,13 @@ TEST_F(Fixture, Keys) {
     EXPECT_FALSE(handle_key(w, KEY_CTRL_C));
 }
 
-TEST_F(Fixture, CheatKeyIsNoOtherCommand) {
+TEST_F(PeltonWorld, CheatKeyIsNoOtherCommand) {
     for (int other : {KEY_ESC, KEY_CTRL_C, KEY_F1, int(' '), int('n'), 8, 9, 10, 13}) EXPECT_NE(CHEAT_KEY, other);
     EXPECT_GE(CHEAT_KEY, 1);
     EXPECT_LE(CHEAT_KEY, 26);
 }
 
-TEST_F(Fixture, EscapeQuitsBeforeThePlaneMoves) {
+TEST_F(PeltonWorld, EscapeQuitsBeforeThePlaneMoves) {
     level_one();
     FrameReport r = play_frame(w, rng, KEY_ESC);
     EXPECT_EQ(r.result, FrameResult::Quit);
