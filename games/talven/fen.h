@@ -1,0 +1,14 @@
+// Positions in PDN FEN written in the board's square numbers: "W:W31,32,K45:B1,2,K7".
+#pragma once
+
+#include <string>
+
+#include "board.h"
+
+namespace talven {
+
+// Sets up the board's geometry from its settings and then the position; false
+// (board left set up but empty of pieces) when the text is not a position.
+bool load_fen(Board& board, const std::string& fen);
+
+}  // namespace talven
