@@ -1,0 +1,10 @@
+#include "console/console.h"
+#include "genola.h"
+#include "platform/run.h"
+
+int main(int argc, char** argv) {
+    return platform::run_program(argc, argv, "GENOLA", [](platform::Machine& m) {
+        console::attach(m, console::Program::Genola);
+        genola::run_program();
+    });
+}
