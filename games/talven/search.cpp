@@ -395,6 +395,10 @@ int search_node(SearchContext& ctx, bool list_ready) {
 #ifndef TALVEN_SECOND_BUILD
   if (s.hard_limit_ticks != 0) poll_clock_and_keys(ctx);
 #endif
+  // A leaf needs its list only to know that it has no capture.
+  if (!list_ready && s.iq_used > s.iq && ply > 1 && !top_belongs_to_side(b) && count_simple_moves(b) >= 0) {
+    return evaluate(b, s.eval, ply);
+  }
   if (!list_ready) generate_node_moves(ctx);
   if (check_overflow(ctx)) return 0;
   const int n = m.move_count;
@@ -419,6 +423,8 @@ void search_root(SearchContext& ctx) {
   SearchState& s = ctx.search;
   s.stop = STOP_NONE;
   s.timed_out = 0;
+  s.alpha = -INFINITE_SCORE;
+  s.beta = INFINITE_SCORE;
   s.in_presearch = 0;
   s.eval.positions = 0;
   s.eval.max_ply = 0;
