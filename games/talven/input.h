@@ -1,0 +1,39 @@
+// The player's move input: choosing a piece's target or direction, with the
+// screen and keyboard reached through MoveInputIO.
+#pragma once
+
+#include "board.h"
+#include "movegen.h"
+
+namespace talven {
+
+constexpr int STATUS_PROMPT_ROW = 20;
+constexpr int STATUS_MESSAGE_ROW = 21;
+constexpr int COLOUR_WARNING = 12;
+constexpr int COLOUR_CURRENT = -1;  // the colour already in use
+constexpr int KEY_RETURN = 13;
+constexpr char CURSOR_KEYS[] = "12346789OPQKMGHI";
+
+struct MoveInputIO : MoveAnimator {
+  virtual int poll_key() = 0;
+  virtual int read_click() { return -1; }  // square of a left click, -1 when none
+  virtual void print_status(int row, int colour, const char* text) = 0;
+  virtual void clear_status(int row) = 0;
+  virtual void show_move(const Board& board, int from, int to) = 0;  // "Move:" line
+  // Piece drawn on every destination and its own square empty; for a king
+  // also the target cursor highlighted.
+  virtual void show_targets(const Board& board, const MoveList& moves, int from, int target) = 0;
+  virtual void hide_targets(const Board& board, const MoveList& moves, int from) = 0;
+  virtual void move_cursor(int square) = 0;
+  virtual void beep(int hz, int frames) = 0;
+  virtual void delay_frames(int frames) = 0;
+};
+
+// Direction (dx, dy) in screen columns right and rows down of a cursor key,
+// or false for another key.
+bool cursor_key_direction(int key, int& dx, int& dy);
+
+// 1 when a move (or a whole capture sequence) was completed, 0 otherwise.
+int input_human_move(Board& board, MoveList& moves, MoveInputIO& io, int cursor_square);
+
+}  // namespace talven
