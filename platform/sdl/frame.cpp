@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -80,6 +81,49 @@ void draw_text_cursor(uint32_t* frame, const Video& video) {
 }
 
 bool cursor_shown(uint64_t frame_number) { return (frame_number / CURSOR_BLINK_FRAMES) % 2 == 0; }
+
+namespace {
+
+bool keep_bytes(uint8_t* stored, const uint8_t* now, size_t n) {
+    if (std::memcmp(stored, now, n) == 0) return false;
+    std::memcpy(stored, now, n);
+    return true;
+}
+
+}  // namespace
+
+bool ScreenState::capture_memory(const Video& v) {
+    bool changed = false;
+    if (v.planar()) {
+        size_t n = size_t(v.bytes_per_row()) * v.height();
+        memory_.resize(4 * n);
+        for (int p = 0; p < 4; ++p) changed |= keep_bytes(&memory_[p * n], v.plane_data(p), n);
+    } else {
+        size_t n = v.text_mode() ? 80 * 25 * 2 : 0x4000;
+        memory_.resize(n);
+        changed = keep_bytes(memory_.data(), v.b800_data(), n);
+    }
+    return changed;
+}
+
+bool ScreenState::capture(const Machine& m, bool cursor_on) {
+    const Video& v = m.video;
+    bool changed = v.mode() != mode_;
+    if (changed) memory_.clear();
+    mode_ = v.mode();
+    for (int i = 0; i < 16; ++i) {
+        changed |= palette_[i] != v.palette(i);
+        palette_[i] = v.palette(i);
+    }
+    int cursor = v.text_mode() && cursor_on ? v.cursor_row() * 80 + v.cursor_column() : -1;
+    int x = 0, y = 0;
+    pointer_pixel(m, x, y);
+    int pointer = m.mouse.visible() ? y * v.width() + x : -1;
+    changed |= cursor != cursor_ || pointer != pointer_;
+    cursor_ = cursor;
+    pointer_ = pointer;
+    return capture_memory(v) || changed;
+}
 
 std::string screenshot_name(const std::string& title, const std::tm& when,
                             const std::function<bool(const std::string&)>& taken) {

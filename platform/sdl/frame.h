@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -42,6 +44,24 @@ void draw_text_cursor(uint32_t* frame, const Video& video);
 
 // The blink phase of the text cursor: on for 16 frames, off for 16.
 bool cursor_shown(uint64_t frame_number);
+
+// What a frame shows: the adapter's visible memory, palette and mode, the
+// text cursor and the pointer. Comparing it with the last capture tells
+// whether the screen changed, far cheaper than rasterising.
+class ScreenState {
+public:
+    // Captures the state; true when it differs from the last capture.
+    bool capture(const Machine& m, bool cursor_on);
+
+private:
+    bool capture_memory(const Video& v);
+
+    int mode_ = -1;
+    std::array<uint8_t, 16> palette_{};
+    int cursor_ = -1;  // cell of the shown text cursor, -1 for none
+    int pointer_ = -1;  // frame pixel of the shown pointer, -1 for none
+    std::vector<uint8_t> memory_;
+};
 
 // "PREFIX-YYYYMMDD-HHMMSS.png", then -2, -3, ... while `taken` says so.
 std::string screenshot_name(const std::string& title, const std::tm& when,

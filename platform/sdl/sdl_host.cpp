@@ -22,6 +22,7 @@ namespace platform {
 namespace {
 
 constexpr uint64_t FRAME_US = 1000000 / 60;
+constexpr uint64_t FRAME_SLACK_US = 4000;  // how late a frame may be shown
 constexpr uint64_t EVENT_POLL_US = 1000;
 constexpr uint64_t NOTICE_US = 3000000;
 constexpr int DEFAULT_WIDTH = 1280;
@@ -34,10 +35,17 @@ using Clock = std::chrono::steady_clock;
 struct DrawStats {
     bool enabled = false;
     uint64_t first_frame_us = 0;
-    uint64_t frames = 0;
-    uint64_t total_us = 0;
+    uint64_t composed = 0;   // frames rasterised and compared
+    uint64_t frames = 0;     // frames drawn
+    uint64_t compose_us = 0;
+    uint64_t upload_us = 0;
+    uint64_t render_us = 0;
     uint64_t max_us = 0;
 };
+
+uint64_t us_since(Clock::time_point t) {
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t).count());
+}
 
 bool is_modifier(SDL_Keycode k) {
     switch (k) {
@@ -64,12 +72,15 @@ public:
         if (audio_) audio_->push_event(e);
     }
     void program_ended() override;
+    // Every host event ends a sleep, so idle() need only wake for ticks,
+    // retraces and frames.
+    uint64_t idle_limit_us() const override { return FRAME_US; }
 
 private:
     bool create_window(std::string& error);
     void open_audio();
-    void poll_events();
-    bool wait_event(uint64_t us);
+    bool poll_events();
+    bool wait_event(int ms);
     void handle_event(const SDL_Event& e);
     void handle_window_event(const SDL_WindowEvent& e);
     void handle_key_down(const SDL_KeyboardEvent& e);
@@ -77,8 +88,9 @@ private:
     void handle_mouse(int x, int y, uint32_t sdl_buttons);
     void push_keys(const DosKey* keys, int n);
     void present_frame(uint64_t now);
-    void compose_frame();
-    void draw_frame();
+    void compose_frame(bool cursor_on);
+    void draw_frame(uint64_t& upload_us);
+    void count_frame(bool drawn, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us);
     bool ensure_textures(int w, int h, Rect& display);
     void drop_textures();
     void toggle_fullscreen();
@@ -96,13 +108,15 @@ private:
     int source_w_ = 0, source_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
     int texture_limit_ = DEFAULT_TEXTURE_LIMIT;
     bool render_targets_ = true;
-    std::vector<uint32_t> frame_, shown_;
+    ScreenState screen_;
+    std::vector<uint32_t> frame_;
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
     uint64_t frame_number_ = 0;
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
+    bool audio_opened_ = false;
     bool ended_ = false;
     bool key_after_end_ = false;
     std::string notice_;
@@ -132,7 +146,8 @@ bool SdlHost::start(std::string& error) {
         return false;
     }
     if (!create_window(error)) return false;
-    open_audio();
+    // The device opens after the first frame; speaker changes wait in its queue.
+    audio_ = std::make_unique<SpeakerAudio>(epoch_);
     return true;
 }
 
@@ -170,13 +185,12 @@ bool SdlHost::create_window(std::string& error) {
 }
 
 void SdlHost::open_audio() {
+    audio_opened_ = true;
     std::string error;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) error = SDL_GetError();
-    else {
-        audio_ = std::make_unique<SpeakerAudio>(epoch_);
-        if (!audio_->open_device(error)) audio_.reset();
-    }
-    if (!audio_) std::fprintf(stderr, "%s: no sound (%s)\n", title_.c_str(), error.c_str());
+    else if (audio_->open_device(error)) return;
+    audio_.reset();
+    std::fprintf(stderr, "%s: no sound (%s)\n", title_.c_str(), error.c_str());
 }
 
 void SdlHost::pump() {
@@ -185,32 +199,46 @@ void SdlHost::pump() {
     if (now >= next_frame_us_) present_frame(now);
 }
 
-void SdlHost::poll_events() {
+// Handles the waiting host events; true when there were any.
+bool SdlHost::poll_events() {
     next_poll_us_ = now_us() + EVENT_POLL_US;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle_event(e);
-}
-
-// Waits up to `us` for one host event and handles it; false when none came.
-bool SdlHost::wait_event(uint64_t us) {
-    SDL_Event e;
-    int ms = int(us / 1000);
-    if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) {
+    bool any = false;
+    while (SDL_PollEvent(&e)) {
         handle_event(e);
-        return true;
+        any = true;
     }
-    if (ms == 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
-    return false;
+    return any;
 }
 
+// Blocks in SDL for up to `ms` until a host event comes; true when one did.
+bool SdlHost::wait_event(int ms) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, ms)) {
+        next_poll_us_ = now_us() + EVENT_POLL_US;  // it looked at the events as it woke
+        return false;
+    }
+    handle_event(e);
+    poll_events();
+    return true;
+}
+
+// Long waits block in SDL; short ones sleep precisely and look at the
+// events once a millisecond.
 void SdlHost::sleep_until(uint64_t t_us) {
     for (;;) {
         uint64_t now = now_us();
         if (now >= next_frame_us_) present_frame(now);
-        if (now >= t_us) break;
-        if (wait_event(std::min(t_us, next_frame_us_) - now)) break;
+        if (now >= t_us) return;
+        // Wake for a frame only when the program would not wake soon after it.
+        uint64_t until = t_us <= next_frame_us_ + FRAME_SLACK_US ? t_us : next_frame_us_;
+        if (until - now >= 2 * EVENT_POLL_US) {
+            if (wait_event(int((until - now) / 1000))) return;
+            continue;
+        }
+        if (now >= next_poll_us_ && poll_events()) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min(until, next_poll_us_) - now));
     }
-    poll_events();
 }
 
 void SdlHost::program_ended() {
@@ -305,25 +333,36 @@ void SdlHost::present_frame(uint64_t now) {
     show_title(now);
     update_system_cursor();
     if (!machine_) return;
-    compose_frame();
-    if (!dirty_ && frame_ == shown_) return;
     auto start = Clock::now();
-    draw_frame();
-    frame_.swap(shown_);
-    dirty_ = false;
-    if (!stats_.enabled) return;
-    auto took = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
-    if (stats_.frames++ == 0) stats_.first_frame_us = now_us();
-    stats_.total_us += took;
-    stats_.max_us = std::max(stats_.max_us, took);
+    bool cursor_on = cursor_shown(frame_number_);
+    bool changed = screen_.capture(*machine_, cursor_on) || dirty_;
+    if (changed) compose_frame(cursor_on);
+    uint64_t composed = us_since(start);
+    uint64_t uploaded = 0;
+    if (changed) {
+        draw_frame(uploaded);
+        dirty_ = false;
+        if (!audio_opened_) open_audio();
+    }
+    if (stats_.enabled) count_frame(changed, composed, uploaded, us_since(start));
 }
 
-void SdlHost::compose_frame() {
+void SdlHost::count_frame(bool drawn, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us) {
+    ++stats_.composed;
+    stats_.compose_us += composed_us;
+    if (!drawn) return;
+    if (stats_.frames++ == 0) stats_.first_frame_us = now_us();
+    stats_.upload_us += uploaded_us;
+    stats_.render_us += total_us - composed_us - uploaded_us;
+    stats_.max_us = std::max(stats_.max_us, total_us);
+}
+
+void SdlHost::compose_frame(bool cursor_on) {
     const Video& video = machine_->video;
     int w = video.width(), h = video.height();
     frame_.resize(size_t(w) * h);
     video.rasterise(frame_.data());
-    if (video.text_mode() && cursor_shown(frame_number_)) draw_text_cursor(frame_.data(), video);
+    if (video.text_mode() && cursor_on) draw_text_cursor(frame_.data(), video);
     if (machine_->mouse.visible()) {
         int x = 0, y = 0;
         pointer_pixel(*machine_, x, y);
@@ -331,11 +370,14 @@ void SdlHost::compose_frame() {
     }
 }
 
-void SdlHost::draw_frame() {
+// Uploads the composed frame and shows it; upload_us tells how long the upload took.
+void SdlHost::draw_frame(uint64_t& upload_us) {
     int w = machine_->video.width(), h = machine_->video.height();
     Rect display;
     if (!ensure_textures(w, h, display)) return;
+    auto start = Clock::now();
     SDL_UpdateTexture(source_, nullptr, frame_.data(), w * int(sizeof(uint32_t)));
+    upload_us = us_since(start);
     SDL_Rect dst{display.x, display.y, display.w, display.h};
     SDL_Texture* shown = source_;
     if (scaled_) {
@@ -411,10 +453,16 @@ void SdlHost::show_title(uint64_t now) {
 
 void SdlHost::print_stats() const {
     if (!stats_.enabled) return;
-    std::fprintf(stderr, "%s: first frame %.1f ms after start, %llu frames drawn, %.0f us mean, %llu us max\n",
-                 title_.c_str(), double(stats_.first_frame_us) / 1000, (unsigned long long)stats_.frames,
-                 stats_.frames ? double(stats_.total_us) / double(stats_.frames) : 0.0,
-                 (unsigned long long)stats_.max_us);
+    SDL_RendererInfo info{};
+    if (renderer_) SDL_GetRendererInfo(renderer_, &info);
+    auto mean = [](uint64_t total, uint64_t n) { return n ? double(total) / double(n) : 0.0; };
+    std::fprintf(stderr,
+                 "%s: %s renderer; first frame %.1f ms after the host started; %llu frames composed, "
+                 "%.0f us each; %llu drawn: upload %.0f us, render and present %.0f us, whole frame %llu us at most\n",
+                 title_.c_str(), info.name ? info.name : "no", double(stats_.first_frame_us) / 1000,
+                 (unsigned long long)stats_.composed, mean(stats_.compose_us, stats_.composed),
+                 (unsigned long long)stats_.frames, mean(stats_.upload_us, stats_.frames),
+                 mean(stats_.render_us, stats_.frames), (unsigned long long)stats_.max_us);
 }
 
 }  // namespace
