@@ -35,6 +35,10 @@ public:
     // Deliver pending host events and present the screen when a frame's time
     // has passed. Never sleeps.
     virtual void pump() = 0;
+    // The longest Machine::idle() sleeps. A host whose sleep_until wakes at
+    // once on every host event lets the program sleep to its next tick or
+    // retrace.
+    virtual uint64_t idle_limit_us() const { return 1000; }
     virtual void speaker_changed(const SpeakerEvent&) {}
     // The program has ended (returned to DOS).
     virtual void program_ended() {}

@@ -60,7 +60,7 @@ uint64_t Machine::next_retrace_start(uint64_t t_us) const {
 
 void Machine::idle() {
     uint64_t now = now_us();
-    uint64_t target = std::min({now + 1000, tick_start_after(now), next_retrace_start(now)});
+    uint64_t target = std::min({now + host_.idle_limit_us(), tick_start_after(now), next_retrace_start(now)});
     host_.sleep_until(std::max(target, now + 1));
 }
 

@@ -48,6 +48,9 @@ public:
     uint8_t plane_byte(int plane, uint32_t offset) const { return planes_[plane][offset & 0xFFFF]; }
     void write_b800(uint32_t offset, uint8_t value) { b800_[offset % B800_SIZE] = value; }
     uint8_t read_b800(uint32_t offset) const { return b800_[offset % B800_SIZE]; }
+    // Whole buffers, for hosts that compare frames.
+    const uint8_t* plane_data(int plane) const { return planes_[plane & 3].data(); }
+    const uint8_t* b800_data() const { return b800_.data(); }
 
     // BIOS pixel services (0Ch / 0Dh), page 0.
     void put_pixel(int x, int y, int colour);
