@@ -30,7 +30,7 @@ void poll_clock_and_keys(SearchContext& ctx) {
     s.iq = 0;
     s.timed_out = 1;
   }
-  if (++s.poll_counter < POLL_EVERY) return;
+  if (++s.poll_counter < s.params.poll_every) return;
   s.poll_counter = 0;
   const int key = ctx.io.poll_key();
   if (key == KEY_SPACE) {
@@ -75,7 +75,7 @@ void give_killer_key(SearchContext& ctx, int n) {
   for (int i = 1; i <= n; ++i) {
     const int k = m.base + i;
     if (m.from[k] == s.best_from[ply] && m.offset[k] == s.best_offset[ply]) {
-      m.score[k] = static_cast<int16_t>(ctx.board.side_to_move == SIDE_WHITE ? KILLER_SCORE : -KILLER_SCORE);
+      m.score[k] = static_cast<int16_t>(ctx.board.side_to_move == SIDE_WHITE ? s.params.killer_score : -s.params.killer_score);
       return;
     }
   }
@@ -103,12 +103,12 @@ void raise_iq(SearchState& s, int32_t pct) {
 
 int deepen_root(SearchContext& ctx, int n) {
   SearchState& s = ctx.search;
-  s.iq = FIRST_IQ;
+  s.iq = s.params.first_iq;
   for (;;) {
     ctx.io.show_iteration(s.iq, elapsed_ticks(ctx));
     s.alpha = -INFINITE_SCORE;
     s.beta = INFINITE_SCORE;
-    const bool deep = s.iq > IQ_PRESEARCH_ON;
+    const bool deep = s.iq > s.params.iq_presearch_on;
     s.in_presearch = deep ? 0 : 1;
     s.extend_first = deep ? 1 : 0;
     s.cutoff_floor = 1;
@@ -159,6 +159,9 @@ int presearch_then_search(SearchContext& ctx) {
 }
 
 void store_best_line(SearchState& s, int ply, int from, int to) {
+#ifdef TALVEN_SECOND_BUILD
+  return;  // this build keeps no best line
+#endif
   if (ply >= BEST_LINE_LENGTH) return;
   uint16_t* row = s.BestLine[ply];
   row[ply] = static_cast<uint16_t>(to * 256 + from);
@@ -287,10 +290,10 @@ bool cuts_off(const SearchState& s, int16_t side, int v) {
 // Root noise and late-move reduction of root move i.
 void adjust_root_move(SearchContext& ctx, int i) {
   SearchState& s = ctx.search;
-  s.eval.positional_sum = static_cast<int16_t>(s.eval.positional_sum + ctx.random.next() % 3);
-  if (s.in_presearch || s.iq <= PRESEARCH_MARGIN) return;
+  s.eval.positional_sum = static_cast<int16_t>(s.eval.positional_sum + ctx.random.next() % s.params.root_noise_modulus);
+  if (s.in_presearch || s.iq <= s.params.presearch_margin) return;
   const int u = i > 4 ? i / 2 + 3 : i;
-  s.iq_used = static_cast<int16_t>(s.iq_used + (s.iq > 65 ? u : u / 2));
+  s.iq_used = static_cast<int16_t>(s.iq_used + (s.iq > s.params.full_reduction_above ? u : u / 2));
 }
 
 }  // namespace
@@ -357,7 +360,7 @@ int search_moves(SearchContext& ctx) {
     node.captured_piece = mv.captured;
     int v = 0;
     s.ply = static_cast<int16_t>(ply + 1);
-    if (s.ply > MAX_PLY) {
+    if (s.ply > s.params.max_ply || s.ply >= PLY_SLOTS - 1) {
       ctx.io.report_overflow(OverflowKind::SEARCH, s.line_from.data() + 1, OVERFLOW_LINE_LENGTH);
       s.stop = STOP_OVERFLOW;
     } else {
@@ -412,7 +415,7 @@ int search_node(SearchContext& ctx, bool list_ready) {
   save_node(ctx);
   if (ply == 1) s.cutoff_floor = 1;
   if (ply == 1 && s.timed && n > 1) return deepen_root(ctx, n);
-  if (s.iq_used + PRESEARCH_MARGIN < s.iq && !s.in_presearch && n > 1) return presearch_then_search(ctx);
+  if (s.iq_used + s.params.presearch_margin < s.iq && !s.in_presearch && n > 1) return presearch_then_search(ctx);
   s.extend_first = 0;
   return search_moves(ctx);
 }

@@ -68,6 +68,18 @@ struct SearchIO {
   virtual void report_overflow(OverflowKind /*kind*/, const int16_t* /*from_squares*/, int /*count*/) {}
 };
 
+// The fixed values of the search; a game built on this design sets its own.
+struct SearchParams {
+  int16_t presearch_margin = PRESEARCH_MARGIN;
+  int16_t killer_score = KILLER_SCORE;
+  int16_t first_iq = FIRST_IQ;
+  int16_t iq_presearch_on = IQ_PRESEARCH_ON;
+  int16_t max_ply = MAX_PLY;
+  int16_t poll_every = POLL_EVERY;
+  int16_t root_noise_modulus = 3;
+  int16_t full_reduction_above = 65;  // root late-move reduction in full above this iq
+};
+
 // Saved state of one ply.
 struct PlyState {
   int16_t side, move_count, iq_used, positional_sum, capture_found;
@@ -78,6 +90,7 @@ struct PlyState {
 };
 
 struct SearchState {
+  SearchParams params;
   std::array<int16_t, COST_SIZE> COST{};
   int16_t ply = 1;
   int16_t iq = 20;
