@@ -117,10 +117,11 @@ void advance_row(Automaton& a, uint32_t& state) {
 }
 
 void row_colours(const Automaton& a, uint8_t* pixels) {
-    const int m = a.modulus;
-    const int start = a.start_colour;
-    pixels[0] = static_cast<uint8_t>((a.row[a.width] + start) % m);
-    for (int i = 1; i < a.width; ++i) pixels[i] = static_cast<uint8_t>((a.row[i] + start) % m);
+    // Every cell value is below 16: one table lookup a pixel.
+    std::array<uint8_t, 16> colour{};
+    for (int v = 0; v < 16; ++v) colour[v] = static_cast<uint8_t>((v + a.start_colour) % a.modulus);
+    pixels[0] = colour[a.row[a.width] & 15];
+    for (int i = 1; i < a.width; ++i) pixels[i] = colour[a.row[i] & 15];
 }
 
 }  // namespace genola

@@ -43,6 +43,14 @@ void animate_frame(Genola& g);
 // '&': the four tiles to "mini.tmp". False when it could not be created.
 bool write_tile_file(const Genola& g);
 
+enum class Outcome { Complete, Again, Options, NewSeed };
+
+// One picture: the picture mode, the seed line and the rules; then the
+// first generation and every row down to H - 1, polling the keyboard after
+// each (Options on ESC, NewSeed on RETURN).
+void begin_picture_screen(Genola& g);
+Outcome draw_generations(Genola& g);
+
 // The picture generator, from the options screen; returns to it.
 void run_pictures(Genola& g, bool continuous);
 

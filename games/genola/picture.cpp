@@ -5,13 +5,13 @@ namespace genola {
 
 namespace {
 
-enum class Outcome { Complete, Again, Options, NewSeed };
-
 void plot_row(Genola& g, int y) {
     const Automaton& a = g.automaton;
     row_colours(a, g.pixels.data());
     for (int x = 0; x < a.width; ++x) console::put_pixel(x, y, g.pixels[x]);
 }
+
+}  // namespace
 
 void begin_picture_screen(Genola& g) {
     configure_automaton(g.automaton, g.settings, g.modulus);
@@ -23,8 +23,6 @@ void begin_picture_screen(Genola& g) {
     make_rules(g.automaton, console::input.seed);
 }
 
-// First generation on pixel row 1, then every row down to H - 1, polling
-// the keyboard after each.
 Outcome draw_generations(Genola& g) {
     Automaton& a = g.automaton;
     first_generation(a, console::input.seed);
@@ -39,6 +37,8 @@ Outcome draw_generations(Genola& g) {
     }
     return Outcome::Complete;
 }
+
+namespace {
 
 Outcome after_picture(Genola& g) {
     console::set_cursor(1, 1);
