@@ -169,34 +169,31 @@ TEST(Search, UntimedSearchIgnoresKeysAndIsRepeatable) {
   EXPECT_GT(from[0], 0);
 }
 
-TEST(Search, EscapeAbortsATimedSearch) {
-  static const int KEYS[] = {KEY_ESC};
-  auto e = std::make_unique<Engine>();
-  setup_board(e->board);
-  const Snapshot before = take_snapshot(e->board);
-  e->io.keys = KEYS;
-  e->io.key_count = 1;
-  e->set_timed(10);
-  search_root(e->ctx);
-  EXPECT_EQ(e->search.stop, STOP_ABORT);
-  EXPECT_EQ(e->search.best_from[1], -1);
-  expect_restored(e->board, before);
-}
-
-TEST(Search, ControlFForcesTheBestMoveSoFar) {
-  static const int KEYS[] = {KEY_CTRL_F};
-  auto e = std::make_unique<Engine>();
-  setup_board(e->board);
-  const Snapshot before = take_snapshot(e->board);
-  e->io.keys = KEYS;
-  e->io.key_count = 1;
-  e->set_timed(10);
-  search_root(e->ctx);
-  EXPECT_EQ(e->search.stop, STOP_FORCE);
-  const int from = e->search.best_from[1];
-  ASSERT_GT(from, 0);
-  expect_restored(e->board, before);
-  EXPECT_NE(find_move(e->board, e->moves, from, from + e->search.best_offset[1]), 0);
+TEST(Search, KeysDuringATimedSearch) {
+  struct KeyCase {
+    int key;
+    int16_t stop;
+    bool move_kept;  // CTRL-F plays the best so far, ESC leaves best_from[1] = -1
+  };
+  const KeyCase cases[] = {{KEY_ESC, STOP_ABORT, false}, {KEY_CTRL_F, STOP_FORCE, true}};
+  for (const KeyCase& c : cases) {
+    auto e = std::make_unique<Engine>();
+    setup_board(e->board);
+    const Snapshot before = take_snapshot(e->board);
+    e->io.keys = &c.key;
+    e->io.key_count = 1;
+    e->set_timed(10);
+    search_root(e->ctx);
+    EXPECT_EQ(e->search.stop, c.stop) << c.key;
+    expect_restored(e->board, before);
+    const int from = e->search.best_from[1];
+    if (!c.move_kept) {
+      EXPECT_EQ(from, -1);
+      continue;
+    }
+    ASSERT_GT(from, 0);
+    EXPECT_NE(find_move(e->board, e->moves, from, from + e->search.best_offset[1]), 0);
+  }
 }
 
 TEST(Search, ClockEndsTheDeepeningWithALegalMove) {
