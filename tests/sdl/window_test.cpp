@@ -169,7 +169,9 @@ TEST_F(WindowTest, ShowsTheScreenTakesAKeyAndSoundsTheTone) {
     fs::path audio = dir_ / "audio.raw", key_file = dir_ / "key.txt", shot = dir_ / "shot.ppm";
     probe_ = spawn({WINDOW_PROBE},
                    {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "disk"},
-                    {"SDL_DISKAUDIOFILE", audio.string()}, {"PROBE_KEY_FILE", key_file.string()}},
+                    {"SDL_DISKAUDIOFILE", audio.string()}, {"PROBE_KEY_FILE", key_file.string()},
+                    // The X, D-Bus and GL libraries keep allocations until exit.
+                    {"ASAN_OPTIONS", "detect_leaks=0"}},
                    dir_);
     std::string window;
     ASSERT_TRUE(wait_for([&] { return !(window = find_window("^PROBE$")).empty(); }, 5000)) << "no window";
