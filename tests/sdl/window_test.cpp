@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,8 +27,40 @@ namespace fs = std::filesystem;
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int AUDIO_RATE = 48000;
-constexpr double TONE_SAMPLES = 5 * AUDIO_RATE / 60.0;
-constexpr double TONE_HZ = 1193182.0 / 1193;
+// TALVEN's chime: 500, 1000 and 750 Hz asked for (divisors 1331000 / hz),
+// two display frames each at 70 Hz, the first from the moment it starts.
+constexpr double FRAME_SAMPLES = AUDIO_RATE / 70.0;
+constexpr double CHIME_HZ[3] = {1193182.0 / 2662, 1193182.0 / 1331, 1193182.0 / 1774};
+
+// The chime's tones as heard: each half period between two zero crossings
+// is given to the nearest of the three pitches; a tone's length is the sum of
+// its half periods, and its place the mean of their positions.
+struct HeardTone {
+    double samples = 0;
+    double place = 0;
+};
+
+std::array<HeardTone, 3> hear_chime(const std::vector<float>& s, size_t begin, size_t end) {
+    std::array<HeardTone, 3> tones{};
+    size_t previous = 0;
+    for (size_t i = begin + 1; i < end; ++i) {
+        if ((s[i - 1] < 0) == (s[i] < 0)) continue;
+        if (previous) {
+            double half = double(i - previous), best = 1e9;
+            int nearest = 0;
+            for (int t = 0; t < 3; ++t) {
+                double d = std::fabs(half - AUDIO_RATE / (2 * CHIME_HZ[t]));
+                if (d < best) best = d, nearest = t;
+            }
+            tones[nearest].samples += half;
+            tones[nearest].place += half * double(i);
+        }
+        previous = i;
+    }
+    for (auto& t : tones)
+        if (t.samples > 0) t.place /= t.samples;
+    return tones;
+}
 
 bool have_tool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -204,18 +237,26 @@ TEST_F(WindowTest, ShowsTheScreenTakesAKeyAndSoundsTheTone) {
     probe_ = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    // The tone: 1000 Hz for five frames.
+    // The chime: three tones, five to six frames in all.
     std::vector<float> s = read_samples(audio);
     auto loud = [](float v) { return std::fabs(v) > 0.05f; };
     auto first = std::find_if(s.begin(), s.end(), loud);
     ASSERT_NE(first, s.end()) << "no sound in " << s.size() << " samples";
     auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
     double length = double(last - first);
-    EXPECT_GT(length, TONE_SAMPLES - 24);
-    EXPECT_LT(length, TONE_SAMPLES + AUDIO_RATE / 100);  // the program may wake a little late
-    int crossings = 0;
-    for (auto p = first + 1; p < last; ++p) crossings += (p[-1] < 0) != (p[0] < 0);
-    EXPECT_NEAR(crossings / (2 * length / AUDIO_RATE), TONE_HZ, 15.0);
+    const double late = AUDIO_RATE * 0.02;  // the program may wake a little late at a change
+    EXPECT_GT(length, 5 * FRAME_SAMPLES - 24);
+    EXPECT_LT(length, 6 * FRAME_SAMPLES + 3 * late);
+    // In order, the second and third two frames long, the first one to two.
+    auto tones = hear_chime(s, size_t(first - s.begin()), size_t(last - s.begin()));
+    EXPECT_LT(tones[0].place, tones[1].place);
+    EXPECT_LT(tones[1].place, tones[2].place);
+    EXPECT_GT(tones[0].samples, FRAME_SAMPLES - late);
+    EXPECT_LT(tones[0].samples, 2 * FRAME_SAMPLES + late);
+    for (int t : {1, 2}) {
+        EXPECT_GT(tones[t].samples, 2 * FRAME_SAMPLES - late) << t;
+        EXPECT_LT(tones[t].samples, 2 * FRAME_SAMPLES + late) << t;
+    }
 }
 
 }  // namespace
