@@ -1,6 +1,7 @@
 #include "console/input.h"
 
 #include "console/frame.h"
+#include "console/random.h"
 #include "console/text.h"
 #include "platform/machine.h"
 
@@ -212,9 +213,6 @@ int read_mouse() {
 
 void seed_random(uint32_t seed) { input.seed = seed; }
 
-int random_number() {
-    input.seed = input.seed * 22695477u + 1u;
-    return int((input.seed >> 16) & 0x7FFF);
-}
+int random_number() { return next_random(input.seed); }
 
 }  // namespace console

@@ -1,5 +1,7 @@
 #include "automaton.h"
 
+#include "console/random.h"
+
 namespace genola {
 
 const std::array<Resolution, RESOLUTION_COUNT> RESOLUTIONS{{
@@ -28,10 +30,7 @@ void limit_resolution(Settings& s, int adapter) {
     else if (adapter == 1 && s.resolution > 2) s.resolution = 2;
 }
 
-int draw_random(uint32_t& state) {
-    state = state * 22695477u + 1u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
+int draw_random(uint32_t& state) { return console::next_random(state); }
 
 uint16_t generator_seed(int16_t seed) { return static_cast<uint16_t>(seed + 2); }
 

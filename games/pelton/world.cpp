@@ -1,5 +1,7 @@
 #include "world.h"
 
+#include "console/random.h"
+
 namespace pelton {
 
 namespace {
@@ -56,10 +58,7 @@ void put_terrain_cell(World& w, int x, int j, int h, int d) {
 
 void seed_random(uint32_t& state, uint16_t seed) { state = seed; }
 
-int random_number(uint32_t& state) {
-    state = state * 22695477u + 1u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
+int random_number(uint32_t& state) { return console::next_random(state); }
 
 std::array<int16_t, TILE_COUNT> initial_colours() {
     std::array<int16_t, TILE_COUNT> c{};
