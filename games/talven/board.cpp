@@ -157,9 +157,18 @@ void add_scan_block(ScanOrder& order, int end) {
 // Standard board: rows from the side's own back row, each from the lowest
 // column, checked after rows 5, 7 and 9. Elsewhere: numbering order in fives.
 void build_scan_orders(Board& b) {
+  b.playable_bits = 0;
+  for (int n = 1; n <= b.playable_count; ++n) {
+    b.playable_bits |= static_cast<SquareBits>(1) << (b.playable_squares[n] - (b.stride + 1));
+  }
   for (int s = 0; s < 2; ++s) {
     ScanOrder& order = b.scan_order[s];
     order.block_count = 0;
+    if (b.standard_board) {
+      order.kind = s == 0 ? SCAN_ROWS_DOWN : SCAN_UP;
+    } else {
+      order.kind = b.settings.number_from_low ? SCAN_UP : SCAN_DOWN;
+    }
     int k = 0;
     if (b.standard_board) {
       for (int row = 1; row <= 10; ++row) {

@@ -54,6 +54,9 @@ struct Rules {
 
 using DraughtsBoard = std::array<int16_t, BOARD_SIZE>;
 
+// One bit per square from row 1, column 1 on (see square_bits.h).
+__extension__ typedef unsigned __int128 SquareBits;
+
 // One entry per game or search step: the jumped square, 0 for a simple move,
 // negated when Black moved. Entries are 1-based; top is the last one.
 struct CaptureStack {
@@ -73,11 +76,19 @@ struct Patterns {
   std::array<EdgePair, 8> edge_pairs;
 };
 
+// How the scan order runs through the array indices.
+enum ScanKind : int16_t {
+  SCAN_UP = 0,         // ascending indices
+  SCAN_DOWN = 1,       // descending indices
+  SCAN_ROWS_DOWN = 2,  // rows from the highest, each from its lowest column
+};
+
 // Squares of one side's generation scan, in order, cut into blocks.
 struct ScanOrder {
   std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS> squares;
   std::array<int16_t, MAX_PLAYABLE> block_end;
   int16_t block_count;
+  ScanKind kind;
 };
 
 struct Board {
@@ -98,6 +109,7 @@ struct Board {
   std::array<int16_t, DIRECTION_CODE_SIZE> direction_code{};
   Patterns patterns{};
   std::array<ScanOrder, 2> scan_order{};  // Black, White
+  SquareBits playable_bits = 0;
 
   int16_t side_to_move = SIDE_WHITE;
   int16_t from_start = 0;

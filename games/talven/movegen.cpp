@@ -1,5 +1,7 @@
 #include "movegen.h"
 
+#include "square_bits.h"
+
 namespace talven {
 
 namespace {
@@ -140,35 +142,84 @@ int collect_side_squares(const Board& b, int16_t side, int pieces_to_find, int16
   return n;
 }
 
-void scan_side(const Board& b, Gen& g, int16_t side) {
+// True when the king on the square can jump in some direction.
+inline bool king_can_capture(const int16_t* sq, const Board& b, int square) {
+  const int enemy = 6 - (sq[square] & 6);
+  for (const int d : {b.NW, b.NE, b.SW, b.SE}) {
+    int t = square + d;
+    while (sq[t] == SQ_EMPTY) t += d;
+    if ((sq[t] & enemy) && sq[t + d] == SQ_EMPTY) return true;
+  }
+  return false;
+}
+
+// The side's pieces that have a capture.
+SquareBits capturing_pieces(const Board& b, const SideView& v) {
+  SquareBits found = jumping_men(v, b.rules.rules_men_back_capture != 0);
+  for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
+    const int k = lowest_bit(kings);
+    if (king_can_capture(b.squares.data(), b, v.masks.origin + k)) found |= bit_of(k);
+  }
+  return found;
+}
+
+// Writes the entry behind the list and keeps it when the step is free; the
+// caller has made sure there is room.
+inline void append_step_if_free(Gen& g, int from, int offset) {
+  const int k = g.n + 1;
+  g.from[k] = static_cast<int16_t>(from);
+  g.offset[k] = static_cast<int16_t>(offset);
+  g.captured[k] = 0;
+  g.score[k] = 0;
+  g.n += g.sq[from + offset] == SQ_EMPTY;
+}
+
+// Room the list must have for a scan that writes without checking: more
+// than a side can have moves.
+constexpr int UNCHECKED_ROOM = 512;
+
+void walk_scan_list(const Board& b, Gen& g, int16_t side) {
   int16_t found[MAX_PLAYABLE + PLAYABLE_SENTINELS];
   const int n = collect_side_squares(b, side, g.pieces_to_find, found);
   for (int k = 0; k < n; ++k) add_piece_gen(b, g, found[k]);
 }
 
-inline bool man_can_jump(const int16_t* sq, int square, int d, int enemy) {
-  return (sq[square + d] & enemy) && sq[square + 2 * d] == SQ_EMPTY;
+// Every piece is visited unless the early stop count is below the side's
+// pieces; then the square list is walked as it is. Otherwise the list is
+// built from the side's bits: only the capturing pieces when there is a
+// capture, else the simple moves of every piece, in scan order.
+void scan_side(const Board& b, Gen& g, int16_t side) {
+  const SideView v = view_side(b, side);
+  const int total = count_bits(v.own);
+  if ((g.pieces_to_find >= 0 && g.pieces_to_find < total) || g.room - g.n < UNCHECKED_ROOM || g.capture_found) {
+    walk_scan_list(b, g, side);
+    return;
+  }
+  const int pieces_to_find = g.pieces_to_find;
+  const ScanOrder& order = b.scan_order[side == SIDE_BLACK ? 0 : 1];
+  const int origin = v.masks.origin;
+  const SquareBits capturing = capturing_pieces(b, v);
+  if (capturing) {
+    g.capture_found = 1;
+    g.n = 0;
+    visit_in_scan_order(b, order, capturing, origin, [&](int square) { add_piece_gen(b, g, square); });
+  } else {
+    visit_in_scan_order(b, order, v.own, origin, [&](int square) {
+      if (is_king(g.sq[square])) {
+        add_piece_gen(b, g, square);
+      } else {
+        append_step_if_free(g, square, v.f1);
+        append_step_if_free(g, square, v.f2);
+      }
+    });
+  }
+  g.pieces_to_find = pieces_to_find - total;
 }
 
-// Simple moves of one piece; false when the piece has a capture.
-inline bool count_piece_simple_moves(const Board& b, int square, int& count) {
+// Simple moves of a king; false when it has a capture.
+inline bool count_king_simple_moves(const Board& b, int square, int& count) {
   const int16_t* sq = b.squares.data();
-  const int16_t code = sq[square];
-  const int enemy = 6 - (code & 6);
-  if (!is_king(code)) {
-    const bool black = (code & 6) == SIDE_BLACK;
-    const int f1 = black ? b.NW : b.SW, f2 = black ? b.NE : b.SE;
-    const int16_t a = sq[square + f1], c = sq[square + f2];
-    if ((a | c | sq[square - f1] | sq[square - f2]) & enemy) {
-      if (man_can_jump(sq, square, f1, enemy) || man_can_jump(sq, square, f2, enemy)) return false;
-      if (b.rules.rules_men_back_capture &&
-          (man_can_jump(sq, square, -f1, enemy) || man_can_jump(sq, square, -f2, enemy))) {
-        return false;
-      }
-    }
-    count += (a == SQ_EMPTY) + (c == SQ_EMPTY);
-    return true;
-  }
+  const int enemy = 6 - (sq[square] & 6);
   for (const int d : {b.NW, b.NE, b.SW, b.SE}) {
     int t = square + d;
     while (sq[t] == SQ_EMPTY) t += d;
@@ -265,14 +316,17 @@ void generate_side_moves(Board& b, MoveList& m) {
 }
 
 int count_simple_moves(const Board& b) {
-  int16_t found[MAX_PLAYABLE + PLAYABLE_SENTINELS];
-  const int16_t side = b.side_to_move;
-  const int n = collect_side_squares(b, side, side_piece_count(b, side), found);
-  int count = 0;
-  for (int k = 0; k < n; ++k) {
-    if (!count_piece_simple_moves(b, found[k], count)) return -1;
+  const SideView v = view_side(b, b.side_to_move);
+  if (jumping_men(v, b.rules.rules_men_back_capture != 0)) return -1;
+  int count = count_bits(shifted(v.men, v.f1) & v.masks.empty) + count_bits(shifted(v.men, v.f2) & v.masks.empty);
+  for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
+    if (!count_king_simple_moves(b, v.masks.origin + lowest_bit(kings), count)) return -1;
   }
   return count;
+}
+
+bool side_has_capture(const Board& b) {
+  return capturing_pieces(b, view_side(b, b.side_to_move)) != 0;
 }
 
 void generate_piece_moves(Board& b, MoveList& m, int square) {

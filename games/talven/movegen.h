@@ -40,6 +40,8 @@ void generate_piece_moves(Board& board, MoveList& moves, int square);
 // The number of moves generate_side_moves would list when the side has no
 // capture, or -1 when it has one (needs correct piece counts; no marked squares).
 int count_simple_moves(const Board& board);
+// True when the side to move has a capture (no marked squares).
+bool side_has_capture(const Board& board);
 void mark_sequence(Board& board, int16_t value);
 int longest_captures(Board& board, MoveList& moves, int ply);
 void filter_captures(Board& board, MoveList& moves, int ply);

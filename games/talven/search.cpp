@@ -399,7 +399,7 @@ int search_node(SearchContext& ctx, bool list_ready) {
   if (s.hard_limit_ticks != 0) poll_clock_and_keys(ctx);
 #endif
   // A leaf needs its list only to know that it has no capture.
-  if (!list_ready && s.iq_used > s.iq && ply > 1 && !top_belongs_to_side(b) && count_simple_moves(b) >= 0) {
+  if (!list_ready && s.iq_used > s.iq && ply > 1 && !top_belongs_to_side(b) && !side_has_capture(b)) {
     return evaluate(b, s.eval, ply);
   }
   if (!list_ready) generate_node_moves(ctx);

@@ -1,0 +1,160 @@
+// Bit sets over the board array, read from the square codes in one pass:
+// bit k stands for the square origin + k, origin being row 1, column 1.
+#pragma once
+
+#include <cstdint>
+
+#include "board.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace talven {
+
+struct SquareMasks {
+  SquareBits empty = 0, black = 0, white = 0, kings = 0;
+  int origin = 0;
+};
+
+inline int bits_origin(const Board& b) { return b.stride + 1; }
+
+inline SquareBits shifted(SquareBits bits, int offset) {
+  return offset > 0 ? bits << offset : bits >> -offset;
+}
+
+inline int count_bits(SquareBits bits) {
+  return __builtin_popcountll(static_cast<uint64_t>(bits)) + __builtin_popcountll(static_cast<uint64_t>(bits >> 64));
+}
+
+inline int lowest_bit(SquareBits bits) {
+  const uint64_t low = static_cast<uint64_t>(bits);
+  return low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(bits >> 64));
+}
+
+inline int highest_bit(SquareBits bits) {
+  const uint64_t high = static_cast<uint64_t>(bits >> 64);
+  return high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<uint64_t>(bits));
+}
+
+inline SquareBits bit_of(int k) { return static_cast<SquareBits>(1) << k; }
+
+#if defined(__SSE2__)
+// The four classes of sixteen squares, one bit per square.
+struct SixteenSquares {
+  uint64_t empty, black, white, kings;
+};
+
+inline SixteenSquares read_sixteen(const int16_t* sq) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sq));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sq + 8));
+  auto pack = [](__m128i a, __m128i b) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))));
+  };
+  auto has = [&](__m128i bit) {
+    return pack(_mm_cmpeq_epi16(_mm_and_si128(lo, bit), bit), _mm_cmpeq_epi16(_mm_and_si128(hi, bit), bit));
+  };
+  const __m128i zero = _mm_setzero_si128();
+  return {pack(_mm_cmpeq_epi16(lo, zero), _mm_cmpeq_epi16(hi, zero)), has(_mm_set1_epi16(2)),
+          has(_mm_set1_epi16(4)), has(_mm_set1_epi16(1))};
+}
+
+// Sixty-four squares from sq on.
+inline SixteenSquares read_sixty_four(const int16_t* sq) {
+  SixteenSquares all{0, 0, 0, 0};
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j) {
+    const SixteenSquares part = read_sixteen(sq + 16 * j);
+    all.empty |= part.empty << (16 * j);
+    all.black |= part.black << (16 * j);
+    all.white |= part.white << (16 * j);
+    all.kings |= part.kings << (16 * j);
+  }
+  return all;
+}
+
+inline SquareBits join_halves(uint64_t low, uint64_t high, SquareBits keep) {
+  return ((static_cast<SquareBits>(high) << 64) | low) & keep;
+}
+
+inline SquareMasks read_masks(const Board& b) {
+  SquareMasks m;
+  m.origin = bits_origin(b);
+  const int16_t* sq = b.squares.data() + m.origin;
+  const SixteenSquares low = read_sixty_four(sq), high = read_sixty_four(sq + 64);
+  m.empty = join_halves(low.empty, high.empty, b.playable_bits);
+  m.black = join_halves(low.black, high.black, b.playable_bits);
+  m.white = join_halves(low.white, high.white, b.playable_bits);
+  m.kings = join_halves(low.kings, high.kings, b.playable_bits);
+  return m;
+}
+#else
+inline SquareMasks read_masks(const Board& b) {
+  SquareMasks m;
+  m.origin = bits_origin(b);
+  const int16_t* sq = b.squares.data() + m.origin;
+  for (int k = 0; k < 128; ++k) {
+    if (!(b.playable_bits & bit_of(k))) continue;
+    const int16_t code = sq[k];
+    if (code == SQ_EMPTY) m.empty |= bit_of(k);
+    if (code & 2) m.black |= bit_of(k);
+    if (code & 4) m.white |= bit_of(k);
+    if (code & 1) m.kings |= bit_of(k);
+  }
+  return m;
+}
+#endif
+
+inline SquareBits side_bits(const SquareMasks& m, int side) { return side == SIDE_BLACK ? m.black : m.white; }
+
+// The board as one side sees it.
+struct SideView {
+  SquareMasks masks;
+  SquareBits own, enemy, men, kings;
+  int f1, f2;  // forward directions of the side's men
+};
+
+inline SideView view_side(const Board& b, int16_t side) {
+  SideView v;
+  v.masks = read_masks(b);
+  v.own = side_bits(v.masks, side);
+  v.enemy = side_bits(v.masks, opponent_of(side));
+  v.men = v.own & ~v.masks.kings;
+  v.kings = v.own & v.masks.kings;
+  const bool black = side == SIDE_BLACK;
+  v.f1 = black ? b.NW : b.SW;
+  v.f2 = black ? b.NE : b.SE;
+  return v;
+}
+
+// The side's men that can jump, forward, and backward when back is set.
+inline SquareBits jumping_men(const SideView& v, bool back) {
+  auto jumpers = [&](int d) { return v.men & shifted(v.enemy, -d) & shifted(v.masks.empty, -2 * d); };
+  SquareBits found = jumpers(v.f1) | jumpers(v.f2);
+  if (back) found |= jumpers(-v.f1) | jumpers(-v.f2);
+  return found;
+}
+
+// Calls visit(square) for every set bit, in the side's scan order.
+template <class Visit>
+inline void visit_in_scan_order(const Board& b, const ScanOrder& order, SquareBits bits, int origin, Visit&& visit) {
+  if (order.kind == SCAN_UP) {
+    for (; bits; bits &= bits - 1) visit(origin + lowest_bit(bits));
+  } else if (order.kind == SCAN_DOWN) {
+    while (bits) {
+      const int k = highest_bit(bits);
+      bits ^= bit_of(k);
+      visit(origin + k);
+    }
+  } else {
+    // Rows from the highest down, each from its lowest column.
+    for (int r = b.height; r >= 1; --r) {
+      const int shift = (r - 1) * b.stride;
+      for (uint32_t row = static_cast<uint32_t>(bits >> shift) & ((1u << b.width) - 1); row; row &= row - 1) {
+        visit(origin + shift + __builtin_ctz(row));
+      }
+    }
+  }
+}
+
+}  // namespace talven
