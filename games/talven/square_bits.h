@@ -45,18 +45,15 @@ struct SixteenSquares {
   uint64_t empty, black, white, kings;
 };
 
+// The codes fit in bytes; bit b of each byte is moved to the top, where the
+// byte mask reads it (the dead code has bits 0 to 2 clear).
 inline SixteenSquares read_sixteen(const int16_t* sq) {
   const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sq));
   const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sq + 8));
-  auto pack = [](__m128i a, __m128i b) {
-    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b))));
-  };
-  auto has = [&](__m128i bit) {
-    return pack(_mm_cmpeq_epi16(_mm_and_si128(lo, bit), bit), _mm_cmpeq_epi16(_mm_and_si128(hi, bit), bit));
-  };
-  const __m128i zero = _mm_setzero_si128();
-  return {pack(_mm_cmpeq_epi16(lo, zero), _mm_cmpeq_epi16(hi, zero)), has(_mm_set1_epi16(2)),
-          has(_mm_set1_epi16(4)), has(_mm_set1_epi16(1))};
+  const __m128i codes = _mm_packs_epi16(lo, hi);
+  auto top_bits = [](__m128i v) { return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))); };
+  return {top_bits(_mm_cmpeq_epi8(codes, _mm_setzero_si128())), top_bits(_mm_slli_epi16(codes, 6)),
+          top_bits(_mm_slli_epi16(codes, 5)), top_bits(_mm_slli_epi16(codes, 7))};
 }
 
 // Sixty-four squares from sq on.
