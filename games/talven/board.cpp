@@ -158,9 +158,13 @@ void add_scan_block(ScanOrder& order, int end) {
 // column, checked after rows 5, 7 and 9. Elsewhere: numbering order in fives.
 void build_scan_orders(Board& b) {
   b.playable_bits = 0;
+  int top_bit = 0;
   for (int n = 1; n <= b.playable_count; ++n) {
-    b.playable_bits |= static_cast<SquareBits>(1) << (b.playable_squares[n] - (b.stride + 1));
+    const int k = b.playable_squares[n] - (b.stride + 1);
+    b.playable_bits |= static_cast<SquareBits>(1) << k;
+    if (k > top_bit) top_bit = k;
   }
+  b.bit_blocks = static_cast<int16_t>(top_bit / 16 + 1);
   for (int s = 0; s < 2; ++s) {
     ScanOrder& order = b.scan_order[s];
     order.block_count = 0;

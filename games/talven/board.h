@@ -110,6 +110,7 @@ struct Board {
   Patterns patterns{};
   std::array<ScanOrder, 2> scan_order{};  // Black, White
   SquareBits playable_bits = 0;
+  int16_t bit_blocks = 8;  // blocks of sixteen bits that hold playable squares
 
   int16_t side_to_move = SIDE_WHITE;
   int16_t from_start = 0;

@@ -163,15 +163,38 @@ SquareBits capturing_pieces(const Board& b, const SideView& v) {
   return found;
 }
 
-// Writes the entry behind the list and keeps it when the step is free; the
+// Writes a simple move behind the list and keeps it when free is set; the
 // caller has made sure there is room.
-inline void append_step_if_free(Gen& g, int from, int offset) {
-  const int k = g.n + 1;
-  g.from[k] = static_cast<int16_t>(from);
-  g.offset[k] = static_cast<int16_t>(offset);
-  g.captured[k] = 0;
-  g.score[k] = 0;
-  g.n += g.sq[from + offset] == SQ_EMPTY;
+inline void append_step_if(int16_t* const* columns, int& n, int from, int offset, bool free) {
+  const int k = n + 1;
+  columns[0][k] = static_cast<int16_t>(from);
+  columns[1][k] = static_cast<int16_t>(offset);
+  columns[2][k] = 0;
+  columns[3][k] = 0;
+  n += free;
+}
+
+inline bool has_bit(SquareBits bits, int k) { return static_cast<bool>((bits >> k) & 1); }
+
+// No capture anywhere: the men with a free step and every king, in scan order.
+void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder& order) {
+  const SquareBits empty = v.masks.empty;
+  const SquareBits step1 = v.men & shifted(empty, -v.f1), step2 = v.men & shifted(empty, -v.f2);
+  const int origin = v.masks.origin;
+  int16_t* const columns[4] = {g.from, g.offset, g.captured, g.score};
+  int n = g.n;
+  visit_in_scan_order(b, order, step1 | step2 | v.kings, origin, [&](int square) {
+    const int k = square - origin;
+    if (has_bit(v.kings, k)) {
+      g.n = n;
+      add_piece_gen(b, g, square);
+      n = g.n;
+      return;
+    }
+    append_step_if(columns, n, square, v.f1, has_bit(step1, k));
+    append_step_if(columns, n, square, v.f2, has_bit(step2, k));
+  });
+  g.n = n;
 }
 
 // Room the list must have for a scan that writes without checking: more
@@ -204,14 +227,7 @@ void scan_side(const Board& b, Gen& g, int16_t side) {
     g.n = 0;
     visit_in_scan_order(b, order, capturing, origin, [&](int square) { add_piece_gen(b, g, square); });
   } else {
-    visit_in_scan_order(b, order, v.own, origin, [&](int square) {
-      if (is_king(g.sq[square])) {
-        add_piece_gen(b, g, square);
-      } else {
-        append_step_if_free(g, square, v.f1);
-        append_step_if_free(g, square, v.f2);
-      }
-    });
+    add_simple_moves(b, g, v, order);
   }
   g.pieces_to_find = pieces_to_find - total;
 }

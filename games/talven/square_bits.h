@@ -56,11 +56,12 @@ inline SixteenSquares read_sixteen(const int16_t* sq) {
           top_bits(_mm_slli_epi16(codes, 5)), top_bits(_mm_slli_epi16(codes, 7))};
 }
 
-// Sixty-four squares from sq on.
-inline SixteenSquares read_sixty_four(const int16_t* sq) {
+// Blocks of sixteen squares from sq on, at most four.
+inline SixteenSquares read_blocks(const int16_t* sq, int blocks) {
   SixteenSquares all{0, 0, 0, 0};
 #pragma GCC unroll 4
   for (int j = 0; j < 4; ++j) {
+    if (j == blocks) break;
     const SixteenSquares part = read_sixteen(sq + 16 * j);
     all.empty |= part.empty << (16 * j);
     all.black |= part.black << (16 * j);
@@ -74,11 +75,14 @@ inline SquareBits join_halves(uint64_t low, uint64_t high, SquareBits keep) {
   return ((static_cast<SquareBits>(high) << 64) | low) & keep;
 }
 
+// Only the blocks that hold playable squares are read.
 inline SquareMasks read_masks(const Board& b) {
   SquareMasks m;
   m.origin = bits_origin(b);
   const int16_t* sq = b.squares.data() + m.origin;
-  const SixteenSquares low = read_sixty_four(sq), high = read_sixty_four(sq + 64);
+  const int blocks = b.bit_blocks;
+  const SixteenSquares low = read_blocks(sq, blocks < 4 ? blocks : 4);
+  const SixteenSquares high = blocks > 4 ? read_blocks(sq + 64, blocks - 4) : SixteenSquares{0, 0, 0, 0};
   m.empty = join_halves(low.empty, high.empty, b.playable_bits);
   m.black = join_halves(low.black, high.black, b.playable_bits);
   m.white = join_halves(low.white, high.white, b.playable_bits);
