@@ -178,8 +178,7 @@ inline bool has_bit(SquareBits bits, int k) { return static_cast<bool>((bits >> 
 
 // No capture anywhere: the men with a free step and every king, in scan order.
 void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder& order) {
-  const SquareBits empty = v.masks.empty;
-  const SquareBits step1 = v.men & shifted(empty, -v.f1), step2 = v.men & shifted(empty, -v.f2);
+  const SquareBits step1 = stepping_men(v, v.f1), step2 = stepping_men(v, v.f2);
   const int origin = v.masks.origin;
   int16_t* const columns[4] = {g.from, g.offset, g.captured, g.score};
   int n = g.n;
@@ -334,7 +333,7 @@ void generate_side_moves(Board& b, MoveList& m) {
 int count_simple_moves(const Board& b) {
   const SideView v = view_side(b, b.side_to_move);
   if (jumping_men(v, b.rules.rules_men_back_capture != 0)) return -1;
-  int count = count_bits(shifted(v.men, v.f1) & v.masks.empty) + count_bits(shifted(v.men, v.f2) & v.masks.empty);
+  int count = count_bits(stepping_men(v, v.f1)) + count_bits(stepping_men(v, v.f2));
   for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
     if (!count_king_simple_moves(b, v.masks.origin + lowest_bit(kings), count)) return -1;
   }

@@ -19,10 +19,6 @@ struct SquareMasks {
 
 inline int bits_origin(const Board& b) { return b.stride + 1; }
 
-inline SquareBits shifted(SquareBits bits, int offset) {
-  return offset > 0 ? bits << offset : bits >> -offset;
-}
-
 inline int count_bits(SquareBits bits) {
   return __builtin_popcountll(static_cast<uint64_t>(bits)) + __builtin_popcountll(static_cast<uint64_t>(bits >> 64));
 }
@@ -113,27 +109,67 @@ struct SideView {
   SquareMasks masks;
   SquareBits own, enemy, men, kings;
   int f1, f2;  // forward directions of the side's men
+  bool black;
 };
 
-inline SideView view_side(const Board& b, int16_t side) {
+inline SideView view_side(const Board& b, const SquareMasks& masks, int16_t side) {
   SideView v;
-  v.masks = read_masks(b);
+  v.masks = masks;
   v.own = side_bits(v.masks, side);
   v.enemy = side_bits(v.masks, opponent_of(side));
   v.men = v.own & ~v.masks.kings;
   v.kings = v.own & v.masks.kings;
-  const bool black = side == SIDE_BLACK;
-  v.f1 = black ? b.NW : b.SW;
-  v.f2 = black ? b.NE : b.SE;
+  v.black = side == SIDE_BLACK;
+  v.f1 = v.black ? b.NW : b.SW;
+  v.f2 = v.black ? b.NE : b.SE;
   return v;
 }
 
+inline SideView view_side(const Board& b, int16_t side) { return view_side(b, read_masks(b), side); }
+
+// Bits moved n squares toward the side's crowning row (Black's lies at the
+// low indices), or away from it.
+template <bool BLACK>
+inline SquareBits ahead(SquareBits bits, int n) {
+  if constexpr (BLACK) {
+    return bits >> n;
+  } else {
+    return bits << n;
+  }
+}
+
+template <bool BLACK>
+inline SquareBits behind(SquareBits bits, int n) {
+  return ahead<!BLACK>(bits, n);
+}
+
+// The men with an enemy piece n squares ahead (or behind) and a free square beyond.
+template <bool BLACK>
+inline SquareBits jumps_ahead(const SideView& v, int n) {
+  return v.men & behind<BLACK>(v.enemy, n) & behind<BLACK>(v.masks.empty, 2 * n);
+}
+
+template <bool BLACK>
+inline SquareBits jumps_behind(const SideView& v, int n) {
+  return v.men & ahead<BLACK>(v.enemy, n) & ahead<BLACK>(v.masks.empty, 2 * n);
+}
+
 // The side's men that can jump, forward, and backward when back is set.
+template <bool BLACK>
 inline SquareBits jumping_men(const SideView& v, bool back) {
-  auto jumpers = [&](int d) { return v.men & shifted(v.enemy, -d) & shifted(v.masks.empty, -2 * d); };
-  SquareBits found = jumpers(v.f1) | jumpers(v.f2);
-  if (back) found |= jumpers(-v.f1) | jumpers(-v.f2);
+  const int n1 = BLACK ? -v.f1 : v.f1, n2 = BLACK ? -v.f2 : v.f2;
+  SquareBits found = jumps_ahead<BLACK>(v, n1) | jumps_ahead<BLACK>(v, n2);
+  if (back) found |= jumps_behind<BLACK>(v, n1) | jumps_behind<BLACK>(v, n2);
   return found;
+}
+
+inline SquareBits jumping_men(const SideView& v, bool back) {
+  return v.black ? jumping_men<true>(v, back) : jumping_men<false>(v, back);
+}
+
+// The men whose step in forward direction f is free.
+inline SquareBits stepping_men(const SideView& v, int f) {
+  return v.black ? v.men & behind<true>(v.masks.empty, -f) : v.men & behind<false>(v.masks.empty, f);
 }
 
 // Calls visit(square) for every set bit, in the side's scan order.

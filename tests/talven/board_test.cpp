@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, StartPosition,
                          ::testing::Values(StartCase{RULES_INTERNATIONAL, 50, 31, 50, 1, 20, SIDE_WHITE, 1, 10, 9},
                                            SPANISH_START,
                                            StartCase{RULES_POOL, 32, 21, 32, 1, 12, SIDE_BLACK, 0, 8, 7},
-                                           StartCase{RULES_RUSSIAN, 32, 21, 32, 1, 12, SIDE_BLACK, 0, 8, 7}));
+                                           StartCase{RULES_RUSSIAN, 32, 21, 32, 1, 12, SIDE_BLACK, 0, 8, 7}),
+                         talven_test::NameByRules());
 
 TEST(BoardModel, RuleFlagsFollowTheRuleSetAndKeepTheHiddenSwitch) {
   struct FlagCase {

@@ -1,7 +1,10 @@
 // Small hand-made positions for the draughts engine tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
+#include <string>
 
 #include "board.h"
 #include "fen.h"
@@ -81,6 +84,19 @@ struct Engine {
     search.budget_ticks = seconds * 182 / 10;
     search.hard_limit_ticks = 2 * search.budget_ticks;
     search.start_ticks = io.now;
+  }
+};
+
+inline std::string rules_name(talven::RuleSet rules) {
+  static const char* const NAMES[] = {"international", "spanish", "pool", "russian"};
+  return NAMES[rules];
+}
+
+// Names parameterised cases after their rule set.
+struct NameByRules {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return rules_name(info.param.rules);
   }
 };
 

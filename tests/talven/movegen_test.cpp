@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fixtures.h"
@@ -103,7 +105,8 @@ TEST_P(ManCaptureBranches, RuleSetDecidesWhichBranchStays) {
 INSTANTIATE_TEST_SUITE_P(RuleSets, ManCaptureBranches,
                          ::testing::Values(CaptureRuleCase{RULES_INTERNATIONAL, false, true},
                                            CaptureRuleCase{RULES_POOL, true, true},
-                                           CaptureRuleCase{RULES_RUSSIAN, true, true}));
+                                           CaptureRuleCase{RULES_RUSSIAN, true, true}),
+                         talven_test::NameByRules());
 
 TEST(MoveGeneration, SpanishMenDoNotCaptureBackwardButKingsDo) {
   Board b;
@@ -216,7 +219,8 @@ TEST_P(CrowningInASequence, ManCrownsAtTheEndOrAtOnce) {
 INSTANTIATE_TEST_SUITE_P(RuleSets, CrowningInASequence,
                          ::testing::Values(CrownCase{RULES_INTERNATIONAL, WHITE_MAN, 1, 1},
                                            CrownCase{RULES_POOL, WHITE_MAN, 1, 1},
-                                           CrownCase{RULES_RUSSIAN, WHITE_KING, 1, 4}));
+                                           CrownCase{RULES_RUSSIAN, WHITE_KING, 1, 4}),
+                         talven_test::NameByRules());
 
 TEST(MoveGeneration, SpanishManWithoutBackwardJumpCrownsWhereItStops) {
   Board b;
@@ -282,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PerftCase{RULES_INTERNATIONAL, {9, 81, 658, 4265, 27117, 167140}},
                       PerftCase{RULES_RUSSIAN, {7, 49, 302, 1469, 7482, 37986}},
                       PerftCase{RULES_POOL, {7, 49, 302, 1469, 7482, 37986}},
-                      PerftCase{RULES_SPANISH, {7, 49, 302, 1469, 7361, 36473}}));
+                      PerftCase{RULES_SPANISH, {7, 49, 302, 1469, 7361, 36473}}),
+    talven_test::NameByRules());
 
 namespace {
 
@@ -343,11 +348,36 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GamePathAgreesWithPerft,
                                            BoardShape{RULES_RUSSIAN, 6, 6, 1, 6, 7},
                                            BoardShape{RULES_POOL, 7, 5, 0, 6, 7},
                                            BoardShape{RULES_SPANISH, 4, 6, 0, 4, 8},
-                                           BoardShape{RULES_RUSSIAN, 10, 9, 1, 16, 4}));
+                                           BoardShape{RULES_RUSSIAN, 10, 9, 1, 16, 4}),
+                         [](const ::testing::TestParamInfo<BoardShape>& info) {
+                           const BoardShape& s = info.param;
+                           return talven_test::rules_name(s.rules) + "_" + std::to_string(s.width) + "x" +
+                                  std::to_string(s.height) + "_p" + std::to_string(s.parity);
+                         });
+
+namespace {
+
+// The side's unfiltered list generated at a block start: near the end of the
+// move list the scan walks its square list instead of the square bits.
+std::vector<std::array<int, 3>> side_moves_at(Board& b, MoveList& m, int base) {
+  m.base = base;
+  m.pieces_to_find = -1;
+  generate_side_moves(b, m);
+  std::vector<std::array<int, 3>> list;
+  for (int i = 1; i <= m.move_count; ++i) {
+    const int k = base + i;
+    list.push_back({m.from[k], m.offset[k], m.capture_found ? m.captured[k] : 0});
+  }
+  m.base = 0;
+  return list;
+}
+
+}  // namespace
 
 TEST(MoveGeneration, CountingPassAgreesWithTheGenerator) {
   // Random games on several boards: the count equals the generated list when
-  // the side has no capture, and is -1 when it has one.
+  // the side has no capture, and is -1 when it has one; the capture test
+  // agrees, and the list from the square bits is the walked list.
   const BoardShape shapes[] = {{RULES_INTERNATIONAL, 10, 10, 0, 20, 0},
                                {RULES_SPANISH, 8, 8, 1, 12, 0},
                                {RULES_RUSSIAN, 7, 9, 0, 12, 0}};
@@ -367,6 +397,8 @@ TEST(MoveGeneration, CountingPassAgreesWithTheGenerator) {
         const int count = b.continuation ? 0 : count_simple_moves(b);
         const std::vector<Move> moves = legal_moves(b, *m);
         if (!b.continuation) {
+          EXPECT_EQ(side_has_capture(b), m->capture_found != 0);
+          EXPECT_EQ(side_moves_at(b, *m, 0), side_moves_at(b, *m, MOVE_LIST_SIZE - 100));
           if (m->capture_found) {
             EXPECT_EQ(count, -1);
             ++captures;
