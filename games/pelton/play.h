@@ -15,8 +15,7 @@ struct Session {
 // Binds the world to the console's tile map, speaker and generator.
 void connect_world(Session& s);
 void build_level(Session& s);
-// Plays one game; returns the key that ended it (ESC or CTRL-C), 0 after
-// game over.
+// Plays one game; returns ESC when the player left it, 0 after game over.
 int play_game(Session& s);
 void run_program();
 

@@ -140,7 +140,7 @@ void build_terrain(World& w, uint32_t& rng) {
 }
 
 bool handle_key(World& w, int key) {
-    if (key == KEY_ESC || key == KEY_CTRL_C) {
+    if (key == KEY_ESC) {
         speaker_off(w);
         return false;
     }

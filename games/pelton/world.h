@@ -136,8 +136,9 @@ struct FrameReport {
     FrameResult result = FrameResult::Playing;
     bool pass_ended = false;  // the status line is due
 };
-// Keys: ESC (27) and CTRL-C (3) quit the game, F1 (59) toggles the sound,
-// CHEAT_KEY toggles the cheat and 'n' under the cheat ends the level.
+// Keys: ESC (27) quits the game, F1 (59) toggles the sound, CHEAT_KEY
+// toggles the cheat and 'n' under the cheat ends the level. CTRL-C (3) is
+// no game key; the cheat key keeps clear of it.
 constexpr int KEY_ESC = 27;
 constexpr int KEY_CTRL_C = 3;
 constexpr int KEY_F1 = 59;

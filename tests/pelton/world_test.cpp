@@ -609,7 +609,21 @@ TEST_F(PeltonWorld, Keys) {
     handle_key(w, CHEAT_KEY);
     EXPECT_EQ(w.cheat, 0);
     EXPECT_FALSE(handle_key(w, KEY_ESC));
-    EXPECT_FALSE(handle_key(w, KEY_CTRL_C));
+}
+
+TEST_F(PeltonWorld, ControlCIsNoGameKey) {
+    level_one();
+    w.specials_left = 4;
+    for (int cheat : {0, 1}) {
+        w.cheat = cheat;
+        EXPECT_TRUE(handle_key(w, KEY_CTRL_C));
+        EXPECT_EQ(w.cheat, cheat);
+        EXPECT_EQ(w.sound_on, 1);
+        EXPECT_EQ(w.specials_left, 4);
+    }
+    FrameReport r = play_frame(w, rng, KEY_CTRL_C);
+    EXPECT_EQ(r.result, FrameResult::Playing);
+    EXPECT_EQ(w.plane.x, 1);
 }
 
 TEST_F(PeltonWorld, CheatKeyIsNoOtherCommand) {
