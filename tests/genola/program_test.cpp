@@ -146,6 +146,73 @@ TEST_F(ProgramTest, EgaStopsAtSixFortyByThreeFifty) {
     EXPECT_EQ(text_at(48, 22, 7), "640/350");
 }
 
+// Tile 0 shows red, tile 1 grey and tile 2 light blue at this pixel.
+constexpr int MARK_X = 12, MARK_Y = 9;
+
+int tile_shown_at(const platform::Video& v, int a, int b) {
+    const int colour = v.get_pixel(24 * (a - 1) + 8 + MARK_X, 18 * (b - 1) + 2 + MARK_Y);
+    for (int t = 0; t < 3; ++t)
+        if (tile_pixel(&make_tiles()[t * TILE_BYTES], MARK_X, MARK_Y) == colour) return t;
+    return -1;
+}
+
+TEST_F(ProgramTest, FrameDrawsTopAndBottomThenTheSidesOneDrawATile) {
+    console::init_graphics();
+    console::seed_random(777);
+    draw_frame(g);
+    uint32_t state = 777;
+    std::array<std::array<int, FRAME_ROWS + 1>, FRAME_COLUMNS + 1> shown{};
+    for (int a = 1; a <= FRAME_COLUMNS; ++a) {
+        shown[a][1] = draw_random(state) % 3;
+        shown[a][FRAME_ROWS] = draw_random(state) % 3;
+    }
+    for (int b = 1; b <= FRAME_ROWS; ++b) {
+        shown[1][b] = draw_random(state) % 3;
+        shown[FRAME_COLUMNS][b] = draw_random(state) % 3;
+    }
+    EXPECT_EQ(console::input.seed, state);  // 90 draws
+    for (int a = 1; a <= FRAME_COLUMNS; ++a)
+        for (int b : {1, FRAME_ROWS}) EXPECT_EQ(tile_shown_at(machine.video, a, b), shown[a][b]) << a << "," << b;
+    for (int b = 2; b < FRAME_ROWS; ++b)
+        for (int a : {1, FRAME_COLUMNS}) EXPECT_EQ(tile_shown_at(machine.video, a, b), shown[a][b]) << a << "," << b;
+    EXPECT_EQ(machine.video.get_pixel(24 + 8 + MARK_X, 18 + 2 + MARK_Y), 0);  // inside stays black
+}
+
+TEST_F(ProgramTest, FrameMovesOncePerChangeOfTickBitTwo) {
+    console::init_graphics();
+    console::seed_random(4321);
+    g.frame_tick_bit = int(console::read_ticks() & 4) ^ 4;
+    animate_frame(g);
+    uint32_t state = 4321;
+    const int a = draw_random(state) % FRAME_COLUMNS + 1;
+    const int b = draw_random(state) % FRAME_ROWS + 1;
+    const bool columns = draw_random(state) & 1;
+    const int first = draw_random(state) % 3;
+    const int second = draw_random(state) % 3;
+    EXPECT_EQ(console::input.seed, state);  // five draws
+    if (columns) {
+        EXPECT_EQ(tile_shown_at(machine.video, a, 1), first);
+        EXPECT_EQ(tile_shown_at(machine.video, a, FRAME_ROWS), second);
+    } else {
+        EXPECT_EQ(tile_shown_at(machine.video, 1, b), first);
+        EXPECT_EQ(tile_shown_at(machine.video, FRAME_COLUMNS, b), second);
+    }
+    g.frame_tick_bit = int(console::read_ticks() & 4);
+    animate_frame(g);
+    EXPECT_EQ(console::input.seed, state);  // same bit: nothing drawn
+}
+
+TEST_F(ProgramTest, CgaFrameRemembersTheTickBitButDrawsNothing) {
+    use_adapter(console::ADAPTER_CGA);
+    console::init_graphics();
+    console::seed_random(4321);
+    const int bit = int(console::read_ticks() & 4);
+    g.frame_tick_bit = bit ^ 4;
+    animate_frame(g);
+    EXPECT_EQ(g.frame_tick_bit, bit);
+    EXPECT_EQ(console::input.seed, 4321u);
+}
+
 // The picture on screen is the automaton's: cell W at column 0, row 0 black.
 void expect_screen_shows(const platform::Video& v, Settings s, int modulus) {
     Automaton a;
