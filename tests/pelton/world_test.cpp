@@ -332,6 +332,16 @@ TEST_F(PeltonWorld, DrillingStopsAtRockAndCountsSpecials) {
     EXPECT_EQ(w.bomb.floor, 171);
 }
 
+// The score keeps counting past 32767 instead of turning negative.
+TEST_F(PeltonWorld, ScoreGoesPastSixteenBits) {
+    level_one();
+    fill_column(5);
+    aim_at_column_five(w, 1);
+    w.score = 32767;
+    move_bomb(w, rng);
+    EXPECT_EQ(w.score, 32768);
+}
+
 TEST_F(PeltonWorld, SinkingBombStopsAtTheFloorThenTheColumnSettles) {
     level_one();
     fill_column(5);
