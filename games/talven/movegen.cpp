@@ -210,8 +210,8 @@ void walk_scan_list(const Board& b, Gen& g, int16_t side) {
 // pieces; then the square list is walked as it is. Otherwise the list is
 // built from the side's bits: only the capturing pieces when there is a
 // capture, else the simple moves of every piece, in scan order.
-void scan_side(const Board& b, Gen& g, int16_t side) {
-  const SideView v = view_side(b, side);
+void scan_side(const Board& b, Gen& g, int16_t side, const SideScan& scan) {
+  const SideView& v = scan.view;
   const int total = count_bits(v.own);
   if ((g.pieces_to_find >= 0 && g.pieces_to_find < total) || g.room - g.n < UNCHECKED_ROOM || g.capture_found) {
     walk_scan_list(b, g, side);
@@ -220,7 +220,7 @@ void scan_side(const Board& b, Gen& g, int16_t side) {
   const int pieces_to_find = g.pieces_to_find;
   const ScanOrder& order = b.scan_order[side == SIDE_BLACK ? 0 : 1];
   const int origin = v.masks.origin;
-  const SquareBits capturing = capturing_pieces(b, v);
+  const SquareBits capturing = scan.capturing;
   if (capturing) {
     g.capture_found = 1;
     g.n = 0;
@@ -322,27 +322,36 @@ void add_piece_moves(Board& b, MoveList& m, int square) {
   close_gen(m, g);
 }
 
-void generate_side_moves(Board& b, MoveList& m) {
+SideScan read_side(const Board& b) {
+  SideScan scan;
+  scan.view = view_side(b, b.side_to_move);
+  scan.capturing = capturing_pieces(b, scan.view);
+  return scan;
+}
+
+void generate_side_moves(Board& b, MoveList& m) { generate_side_moves(b, m, read_side(b)); }
+
+void generate_side_moves(Board& b, MoveList& m, const SideScan& scan) {
   m.capture_found = 0;
   m.move_count = 0;
   Gen g = open_gen(b, m);
-  scan_side(b, g, b.side_to_move);
+  scan_side(b, g, b.side_to_move, scan);
   close_gen(m, g);
 }
 
-int count_simple_moves(const Board& b) {
-  const SideView v = view_side(b, b.side_to_move);
-  if (jumping_men(v, b.rules.rules_men_back_capture != 0)) return -1;
+int count_simple_moves(const Board& b) { return count_simple_moves(b, read_side(b)); }
+
+int count_simple_moves(const Board& b, const SideScan& scan) {
+  if (scan.capturing) return -1;
+  const SideView& v = scan.view;
   int count = count_bits(stepping_men(v, v.f1)) + count_bits(stepping_men(v, v.f2));
   for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
-    if (!count_king_simple_moves(b, v.masks.origin + lowest_bit(kings), count)) return -1;
+    count_king_simple_moves(b, v.masks.origin + lowest_bit(kings), count);
   }
   return count;
 }
 
-bool side_has_capture(const Board& b) {
-  return capturing_pieces(b, view_side(b, b.side_to_move)) != 0;
-}
+bool side_has_capture(const Board& b) { return read_side(b).capturing != 0; }
 
 void generate_piece_moves(Board& b, MoveList& m, int square) {
   m.capture_found = 0;

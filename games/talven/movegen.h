@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board.h"
+#include "square_bits.h"
 
 namespace talven {
 
@@ -36,6 +37,17 @@ struct MoveAnimator {
 void add_piece_moves(Board& board, MoveList& moves, int square);
 void slide_king(Board& board, MoveList& moves, int square, int direction);
 void generate_side_moves(Board& board, MoveList& moves);
+
+// The side to move's square bits and the pieces among them that can capture,
+// read once for a capture test and the generation that may follow it.
+struct SideScan {
+  SideView view;
+  SquareBits capturing;
+};
+SideScan read_side(const Board& board);
+// As above, from bits read on the board as it stands.
+void generate_side_moves(Board& board, MoveList& moves, const SideScan& scan);
+int count_simple_moves(const Board& board, const SideScan& scan);
 void generate_piece_moves(Board& board, MoveList& moves, int square);
 // The number of moves generate_side_moves would list when the side has no
 // capture, or -1 when it has one (needs correct piece counts; no marked squares).

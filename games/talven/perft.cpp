@@ -5,8 +5,9 @@ namespace talven {
 namespace {
 
 // Fills the current block for the side to move; a continuation's list is
-// already there and is only filtered.
-void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation) {
+// already there and is only filtered. scan holds the side's bits when they
+// were read on the unmarked board.
+void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation, const SideScan* scan) {
   if (continuation) {
     mark_sequence(b, SQ_DEAD);
     filter_captures(b, m, ply);
@@ -16,17 +17,23 @@ void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation) {
   m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
   const bool marked = top_belongs_to_side(b);
   if (marked) mark_sequence(b, SQ_DEAD);
-  generate_side_moves(b, m);
+  if (scan) {
+    generate_side_moves(b, m, *scan);
+  } else {
+    generate_side_moves(b, m);
+  }
   if (m.capture_found) filter_captures(b, m, ply);
   if (marked) mark_sequence(b, SQ_EMPTY);
 }
 
 uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation) {
   if (depth == 1 && !continuation && !top_belongs_to_side(b)) {
-    const int count = count_simple_moves(b);
-    if (count >= 0) return static_cast<uint64_t>(count);
+    const SideScan scan = read_side(b);
+    if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
+    prepare_node_moves(b, m, ply, false, &scan);
+  } else {
+    prepare_node_moves(b, m, ply, continuation, nullptr);
   }
-  prepare_node_moves(b, m, ply, continuation);
   const int n = m.move_count, base = m.base;
   if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(n);
   const int16_t side = b.side_to_move, capture_found = m.capture_found;

@@ -47,14 +47,19 @@ void poll_clock_and_keys(SearchContext& ctx) {
 }
 #endif
 
-// Generates and filters the list of a node that is not a continuation.
-void generate_node_moves(SearchContext& ctx) {
+// Generates and filters the list of a node that is not a continuation; scan
+// holds the side's bits when they were read on the unmarked board.
+void generate_node_moves(SearchContext& ctx, const SideScan* scan) {
   Board& b = ctx.board;
   MoveList& m = ctx.moves;
   m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
   const bool marked = top_belongs_to_side(b);
   if (marked) mark_sequence(b, SQ_DEAD);
-  generate_side_moves(b, m);
+  if (scan) {
+    generate_side_moves(b, m, *scan);
+  } else {
+    generate_side_moves(b, m);
+  }
   if (m.capture_found) filter_captures(b, m, ctx.search.ply);
   if (marked) mark_sequence(b, SQ_EMPTY);
 }
@@ -399,10 +404,13 @@ int search_node(SearchContext& ctx, bool list_ready) {
   if (s.hard_limit_ticks != 0) poll_clock_and_keys(ctx);
 #endif
   // A leaf needs its list only to know that it has no capture.
-  if (!list_ready && s.iq_used > s.iq && ply > 1 && !top_belongs_to_side(b) && !side_has_capture(b)) {
-    return evaluate(b, s.eval, ply);
+  if (!list_ready && s.iq_used > s.iq && ply > 1 && !top_belongs_to_side(b)) {
+    const SideScan scan = read_side(b);
+    if (!scan.capturing) return evaluate(b, s.eval, ply);
+    generate_node_moves(ctx, &scan);
+  } else if (!list_ready) {
+    generate_node_moves(ctx, nullptr);
   }
-  if (!list_ready) generate_node_moves(ctx);
   if (check_overflow(ctx)) return 0;
   const int n = m.move_count;
   if (!m.capture_found && s.iq_used > s.iq && ply > 1) return evaluate(b, s.eval, ply);
