@@ -4,15 +4,22 @@ namespace talven {
 
 namespace {
 
+// True when the filter measured the captures of the block (it needs two).
+inline bool filter_measures(const Board& b, const MoveList& m) {
+  return m.move_count >= 2 && !b.rules.rules_no_capture_filter;
+}
+
 // Fills the current block for the side to move; a continuation's list is
 // already there and is only filtered. scan holds the side's bits when they
-// were read on the unmarked board.
-void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation, const SideScan* scan) {
+// were read on the unmarked board. True when the capture lengths of the
+// entries are known.
+bool prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation, const SideScan* scan) {
   if (continuation) {
+    const bool measured = filter_measures(b, m);
     mark_sequence(b, SQ_DEAD);
     filter_captures(b, m, ply);
     mark_sequence(b, SQ_EMPTY);
-    return;
+    return measured;
   }
   m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
   const bool marked = top_belongs_to_side(b);
@@ -22,18 +29,23 @@ void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation, const
   } else {
     generate_side_moves(b, m);
   }
+  const bool measured = m.capture_found && filter_measures(b, m);
   if (m.capture_found) filter_captures(b, m, ply);
   if (marked) mark_sequence(b, SQ_EMPTY);
+  return measured;
 }
 
 uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation) {
+  bool measured = false;
   if (depth == 1 && !continuation && !top_belongs_to_side(b)) {
     const SideScan scan = read_side(b);
     if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
-    prepare_node_moves(b, m, ply, false, &scan);
+    measured = prepare_node_moves(b, m, ply, false, &scan);
   } else {
-    prepare_node_moves(b, m, ply, continuation, nullptr);
+    measured = prepare_node_moves(b, m, ply, continuation, nullptr);
   }
+  // On the last ply a measured capture that goes no deeper is one leaf.
+  const bool last_measured = depth == 1 && measured;
   const int n = m.move_count, base = m.base;
   if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(n);
   const int16_t side = b.side_to_move, capture_found = m.capture_found;
@@ -42,6 +54,10 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
   uint64_t total = 0;
   for (int i = 1; i <= n; ++i) {
     const int k = base + i;
+    if (last_measured && m.capture_length[k] <= ply) {
+      ++total;
+      continue;
+    }
     const int from = m.from[k], to = from + m.offset[k];
     const int16_t piece = sq[from];
     sq[from] = SQ_EMPTY;
