@@ -153,9 +153,9 @@ inline bool king_can_capture(const int16_t* sq, const Board& b, int square) {
   return false;
 }
 
-// The side's pieces that have a capture.
-SquareBits capturing_pieces(const Board& b, const SideView& v) {
-  SquareBits found = jumping_men(v, b.rules.rules_men_back_capture != 0);
+// The side's kings that have a capture.
+SquareBits capturing_kings(const Board& b, const SideView& v) {
+  SquareBits found = 0;
   for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
     const int k = lowest_bit(kings);
     if (king_can_capture(b.squares.data(), b, v.masks.origin + k)) found |= bit_of(k);
@@ -196,6 +196,25 @@ void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder
   g.n = n;
 }
 
+// A capture somewhere: the jumps of the capturing pieces in scan order, a
+// man's from its direction bits.
+void add_captures(const Board& b, Gen& g, const SideScan& scan, const ScanOrder& order) {
+  const SideView& v = scan.view;
+  const int origin = v.masks.origin;
+  const int directions[4] = {v.f1, -v.f1, v.f2, -v.f2};
+  visit_in_scan_order(b, order, scan.capturing, origin, [&](int square) {
+    const int k = square - origin;
+    if (has_bit(v.kings, k)) {
+      add_piece_gen(b, g, square);
+      return;
+    }
+    for (int j = 0; j < 4; ++j) {
+      const int d = directions[j];
+      if (has_bit(scan.jumps.by_direction[j], k)) append_move(g, square, 2 * d, square + d);
+    }
+  });
+}
+
 // Room the list must have for a scan that writes without checking: more
 // than a side can have moves.
 constexpr int UNCHECKED_ROOM = 512;
@@ -219,12 +238,10 @@ void scan_side(const Board& b, Gen& g, int16_t side, const SideScan& scan) {
   }
   const int pieces_to_find = g.pieces_to_find;
   const ScanOrder& order = b.scan_order[side == SIDE_BLACK ? 0 : 1];
-  const int origin = v.masks.origin;
-  const SquareBits capturing = scan.capturing;
-  if (capturing) {
+  if (scan.capturing) {
     g.capture_found = 1;
     g.n = 0;
-    visit_in_scan_order(b, order, capturing, origin, [&](int square) { add_piece_gen(b, g, square); });
+    add_captures(b, g, scan, order);
   } else {
     add_simple_moves(b, g, v, order);
   }
@@ -325,7 +342,8 @@ void add_piece_moves(Board& b, MoveList& m, int square) {
 SideScan read_side(const Board& b) {
   SideScan scan;
   scan.view = view_side(b, b.side_to_move);
-  scan.capturing = capturing_pieces(b, scan.view);
+  scan.jumps = man_jumps(scan.view, b.rules.rules_men_back_capture != 0);
+  scan.capturing = scan.jumps.any() | capturing_kings(b, scan.view);
   return scan;
 }
 

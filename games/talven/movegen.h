@@ -42,7 +42,8 @@ void generate_side_moves(Board& board, MoveList& moves);
 // read once for a capture test and the generation that may follow it.
 struct SideScan {
   SideView view;
-  SquareBits capturing;
+  ManJumps jumps;
+  SquareBits capturing;  // the jumping men and the kings that can capture
 };
 SideScan read_side(const Board& board);
 // As above, from bits read on the board as it stands.

@@ -154,25 +154,31 @@ inline SquareBits jumps_behind(const SideView& v, int n) {
   return v.men & ahead<BLACK>(v.enemy, n) & ahead<BLACK>(v.masks.empty, 2 * n);
 }
 
-// The side's men that can jump, forward, and backward when back is set; n1
-// and n2 are the sizes of the forward directions f1 and f2.
+// The side's men that can jump, by direction: f1, -f1, f2, -f2 (the order in
+// which a man lists its jumps).
+struct ManJumps {
+  SquareBits by_direction[4];
+  SquareBits any() const { return by_direction[0] | by_direction[1] | by_direction[2] | by_direction[3]; }
+};
+
+// Backward jumps only when back is set; n1 and n2 are the sizes of f1 and f2.
 template <bool BLACK>
-inline SquareBits jumping_men_by(const SideView& v, bool back, int n1, int n2) {
-  SquareBits found = jumps_ahead<BLACK>(v, n1) | jumps_ahead<BLACK>(v, n2);
-  if (back) found |= jumps_behind<BLACK>(v, n1) | jumps_behind<BLACK>(v, n2);
-  return found;
+inline ManJumps man_jumps_by(const SideView& v, bool back, int n1, int n2) {
+  const SquareBits none = 0;
+  return {{jumps_ahead<BLACK>(v, n1), back ? jumps_behind<BLACK>(v, n1) : none, jumps_ahead<BLACK>(v, n2),
+           back ? jumps_behind<BLACK>(v, n2) : none}};
 }
 
 // The 10 x 10 and 8 x 8 boards get shifts by constants.
-inline SquareBits jumping_men(const SideView& v, bool back) {
+inline ManJumps man_jumps(const SideView& v, bool back) {
   if (v.black) {
-    if (v.f1 == -13) return jumping_men_by<true>(v, back, 13, 11);
-    if (v.f1 == -11) return jumping_men_by<true>(v, back, 11, 9);
-    return jumping_men_by<true>(v, back, -v.f1, -v.f2);
+    if (v.f1 == -13) return man_jumps_by<true>(v, back, 13, 11);
+    if (v.f1 == -11) return man_jumps_by<true>(v, back, 11, 9);
+    return man_jumps_by<true>(v, back, -v.f1, -v.f2);
   }
-  if (v.f1 == 11) return jumping_men_by<false>(v, back, 11, 13);
-  if (v.f1 == 9) return jumping_men_by<false>(v, back, 9, 11);
-  return jumping_men_by<false>(v, back, v.f1, v.f2);
+  if (v.f1 == 11) return man_jumps_by<false>(v, back, 11, 13);
+  if (v.f1 == 9) return man_jumps_by<false>(v, back, 9, 11);
+  return man_jumps_by<false>(v, back, v.f1, v.f2);
 }
 
 // The men whose step in forward direction f is free.
