@@ -51,7 +51,7 @@ void generate_side_moves(Board& board, MoveList& moves, const SideScan& scan);
 int count_simple_moves(const Board& board, const SideScan& scan);
 void generate_piece_moves(Board& board, MoveList& moves, int square);
 // The number of moves generate_side_moves would list when the side has no
-// capture, or -1 when it has one (needs correct piece counts; no marked squares).
+// capture, or -1 when it has one (no marked squares).
 int count_simple_moves(const Board& board);
 // True when the side to move has a capture (no marked squares).
 bool side_has_capture(const Board& board);
