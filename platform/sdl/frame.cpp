@@ -28,6 +28,21 @@ std::string file_prefix(const std::string& title) {
 
 }  // namespace
 
+Rect unite(const Rect& a, const Rect& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect clip(const Rect& r, int w, int h) {
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.w, w), y1 = std::min(r.y + r.h, h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Rect fit_display(int w, int h) {
     Rect r;
     bool height_bound = int64_t(w) * 3 >= int64_t(h) * 4;
@@ -65,6 +80,8 @@ void draw_pointer(uint32_t* frame, int w, int h, int x, int y) {
     }
 }
 
+Rect pointer_area(int x, int y) { return {x, y, ARROW_WIDTH, int(ARROW.size())}; }
+
 void pointer_pixel(const Machine& m, int& x, int& y) {
     x = m.mouse.x * m.video.width() / m.mouse_x_limit();
     y = m.mouse.y * m.video.height() / m.mouse_y_limit();
@@ -80,49 +97,123 @@ void draw_text_cursor(uint32_t* frame, const Video& video) {
     }
 }
 
+Rect cursor_area(int cell) {
+    return {cell % 80 * 8, cell / 80 * TEXT_CELL_HEIGHT + TEXT_CELL_HEIGHT - 2, 8, 2};
+}
+
 bool cursor_shown(uint64_t frame_number) { return (frame_number / CURSOR_BLINK_FRAMES) % 2 == 0; }
 
 namespace {
 
-bool keep_bytes(uint8_t* stored, const uint8_t* now, size_t n) {
-    if (std::memcmp(stored, now, n) == 0) return false;
-    std::memcpy(stored, now, n);
+// Copies the bytes that differ; false when none does, else the first and
+// last of them.
+bool keep_changes(uint8_t* stored, const uint8_t* now, int n, int& first, int& last) {
+    if (std::memcmp(stored, now, size_t(n)) == 0) return false;
+    int a = 0, b = n - 1;
+    while (stored[a] == now[a]) ++a;
+    while (stored[b] == now[b]) --b;
+    std::memcpy(stored + a, now + a, size_t(b - a + 1));
+    first = a;
+    last = b;
     return true;
+}
+
+// The changed bytes of a row of `n` bytes as pixels: `unit` pixels a byte
+// (or, for text, a two-byte cell `unit` pixels wide), `rows` pixel rows
+// from y.
+Rect keep_row(uint8_t* stored, const uint8_t* now, int n, int y, int unit, int rows, int bytes_per_unit = 1) {
+    int first = 0, last = 0;
+    if (!keep_changes(stored, now, n, first, last)) return {};
+    first /= bytes_per_unit;
+    last /= bytes_per_unit;
+    return {first * unit, y, (last - first + 1) * unit, rows};
 }
 
 }  // namespace
 
-bool ScreenState::capture_memory(const Video& v) {
-    bool changed = false;
-    if (v.planar()) {
-        size_t n = size_t(v.bytes_per_row()) * v.height();
-        memory_.resize(4 * n);
-        for (int p = 0; p < 4; ++p) changed |= keep_bytes(&memory_[p * n], v.plane_data(p), n);
-    } else {
-        size_t n = v.text_mode() ? 80 * 25 * 2 : 0x4000;
-        memory_.resize(n);
-        changed = keep_bytes(memory_.data(), v.b800_data(), n);
+Rect ScreenState::capture_planes(const Video& v) {
+    int n = v.bytes_per_row(), h = v.height();
+    size_t plane = size_t(n) * h;
+    Rect dirty;
+    for (int p = 0; p < 4; ++p) {
+        uint8_t* stored = &memory_[p * plane];
+        const uint8_t* now = v.plane_data(p);
+        if (std::memcmp(stored, now, plane) == 0) continue;
+        for (int y = 0; y < h; ++y) dirty = unite(dirty, keep_row(stored + y * n, now + y * n, n, y, 8, 1));
     }
-    return changed;
+    return dirty;
 }
 
-bool ScreenState::capture(const Machine& m, bool cursor_on) {
+Rect ScreenState::capture_text(const Video& v) {
+    constexpr int ROW_BYTES = 160;
+    if (std::memcmp(memory_.data(), v.b800_data(), memory_.size()) == 0) return {};
+    Rect dirty;
+    for (int r = 0; r < 25; ++r) {
+        int at = r * ROW_BYTES;
+        Rect cells = keep_row(&memory_[at], v.b800_data() + at, ROW_BYTES, r * TEXT_CELL_HEIGHT, 8, TEXT_CELL_HEIGHT, 2);
+        dirty = unite(dirty, cells);
+    }
+    return dirty;
+}
+
+// CGA rows: even ones from 0, odd ones from 2000h, 80 bytes each.
+Rect ScreenState::capture_cga(const Video& v) {
+    constexpr int ROW_BYTES = 80, ODD_BANK = 0x2000;
+    if (std::memcmp(memory_.data(), v.b800_data(), memory_.size()) == 0) return {};
+    int unit = v.width() / ROW_BYTES;
+    Rect dirty;
+    for (int y = 0; y < v.height(); ++y) {
+        int at = y / 2 * ROW_BYTES + y % 2 * ODD_BANK;
+        dirty = unite(dirty, keep_row(&memory_[at], v.b800_data() + at, ROW_BYTES, y, unit, 1));
+    }
+    return dirty;
+}
+
+// A fresh copy (after a change of mode) counts as the whole frame.
+Rect ScreenState::capture_memory(const Video& v) {
+    size_t plane = size_t(v.bytes_per_row()) * v.height();
+    size_t n = v.planar() ? 4 * plane : v.text_mode() ? 80 * 25 * 2 : 0x4000;
+    if (memory_.size() != n) {
+        memory_.resize(n);
+        if (!v.planar()) std::memcpy(memory_.data(), v.b800_data(), n);
+        for (int p = 0; v.planar() && p < 4; ++p) std::memcpy(&memory_[p * plane], v.plane_data(p), plane);
+        return {0, 0, v.width(), v.height()};
+    }
+    if (v.planar()) return capture_planes(v);
+    return v.text_mode() ? capture_text(v) : capture_cga(v);
+}
+
+Rect ScreenState::capture(const Machine& m, bool cursor_on) {
     const Video& v = m.video;
-    bool changed = v.mode() != mode_;
-    if (changed) memory_.clear();
+    bool whole = v.mode() != mode_;
+    if (whole) memory_.clear();
     mode_ = v.mode();
     for (int i = 0; i < 16; ++i) {
-        changed |= palette_[i] != v.palette(i);
+        whole |= palette_[i] != v.palette(i);
         palette_[i] = v.palette(i);
     }
+    Rect dirty = capture_memory(v);
     int cursor = v.text_mode() && cursor_on ? v.cursor_row() * 80 + v.cursor_column() : -1;
+    if (cursor != cursor_) {
+        if (cursor_ >= 0) dirty = unite(dirty, cursor_area(cursor_));
+        if (cursor >= 0) dirty = unite(dirty, cursor_area(cursor));
+        cursor_ = cursor;
+    }
+    return clip(whole ? Rect{0, 0, v.width(), v.height()} : unite(dirty, capture_pointer(m)), v.width(), v.height());
+}
+
+// The pointer's old and new places when it moved, showed or hid.
+Rect ScreenState::capture_pointer(const Machine& m) {
     int x = 0, y = 0;
     pointer_pixel(m, x, y);
-    int pointer = m.mouse.visible() ? y * v.width() + x : -1;
-    changed |= cursor != cursor_ || pointer != pointer_;
-    cursor_ = cursor;
-    pointer_ = pointer;
-    return capture_memory(v) || changed;
+    bool shown = m.mouse.visible();
+    if (shown == pointer_shown_ && (!shown || (x == pointer_x_ && y == pointer_y_))) return {};
+    Rect dirty = pointer_shown_ ? pointer_area(pointer_x_, pointer_y_) : Rect{};
+    if (shown) dirty = unite(dirty, pointer_area(x, y));
+    pointer_shown_ = shown;
+    pointer_x_ = x;
+    pointer_y_ = y;
+    return dirty;
 }
 
 std::string screenshot_name(const std::string& title, const std::tm& when,

@@ -22,6 +22,12 @@ struct ScaleFactors {
     int y = 1;
 };
 
+// The smallest rectangle holding both (an empty one, w or h 0, holds nothing).
+Rect unite(const Rect& a, const Rect& b);
+// The part of r inside a w x h image.
+Rect clip(const Rect& r, int w, int h);
+inline bool empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
+
 // The largest 4:3 area centred in a w x h output.
 Rect fit_display(int w, int h);
 
@@ -35,31 +41,42 @@ bool map_point_to_mouse(int px, int py, const Rect& display, int x_limit, int y_
 
 // The arrow pointer with its tip at frame pixel (x, y), clipped to the frame.
 void draw_pointer(uint32_t* frame, int w, int h, int x, int y);
+// The pixels the pointer with its tip at (x, y) may cover (not clipped).
+Rect pointer_area(int x, int y);
 
 // Where the machine's pointer is on a frame of the current mode.
 void pointer_pixel(const Machine& m, int& x, int& y);
 
 // The BIOS underline cursor of text mode, in the foreground colour of its cell.
 void draw_text_cursor(uint32_t* frame, const Video& video);
+// The pixels of the text cursor at `cell` (row * 80 + column).
+Rect cursor_area(int cell);
 
 // The blink phase of the text cursor: on for 16 frames, off for 16.
 bool cursor_shown(uint64_t frame_number);
 
 // What a frame shows: the adapter's visible memory, palette and mode, the
 // text cursor and the pointer. Comparing it with the last capture tells
-// whether the screen changed, far cheaper than rasterising.
+// which part of the screen changed, far cheaper than rasterising.
 class ScreenState {
 public:
-    // Captures the state; true when it differs from the last capture.
-    bool capture(const Machine& m, bool cursor_on);
+    // Captures the state; returns the frame pixels that differ from the last
+    // capture (the whole frame after a change of mode or palette, empty when
+    // nothing changed).
+    Rect capture(const Machine& m, bool cursor_on);
 
 private:
-    bool capture_memory(const Video& v);
+    Rect capture_memory(const Video& v);
+    Rect capture_planes(const Video& v);
+    Rect capture_text(const Video& v);
+    Rect capture_cga(const Video& v);
+    Rect capture_pointer(const Machine& m);
 
     int mode_ = -1;
     std::array<uint8_t, 16> palette_{};
     int cursor_ = -1;  // cell of the shown text cursor, -1 for none
-    int pointer_ = -1;  // frame pixel of the shown pointer, -1 for none
+    int pointer_x_ = 0, pointer_y_ = 0;
+    bool pointer_shown_ = false;
     std::vector<uint8_t> memory_;
 };
 

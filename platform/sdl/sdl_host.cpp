@@ -16,6 +16,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/scaler.h"
 
 namespace platform {
 
@@ -28,6 +29,14 @@ constexpr uint64_t NOTICE_US = 3000000;
 constexpr int DEFAULT_WIDTH = 1280;
 constexpr int DEFAULT_HEIGHT = 960;
 constexpr int DEFAULT_TEXTURE_LIMIT = 8192;
+constexpr int SCALE_LIMIT = 1 << 20;  // the CPU scaler never builds the blown-up image
+constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+
+// How frames reach the window: through SDL's renderer (a GPU), or scaled on
+// the CPU into the window surface, pushing only what changed. The renderer
+// is used unless it would draw in software; DOSGAMES_PRESENT=gpu or
+// DOSGAMES_PRESENT=surface overrides the choice.
+enum class Present { Gpu, Surface };
 
 using Clock = std::chrono::steady_clock;
 
@@ -38,13 +47,33 @@ struct DrawStats {
     uint64_t composed = 0;   // frames rasterised and compared
     uint64_t frames = 0;     // frames drawn
     uint64_t compose_us = 0;
-    uint64_t upload_us = 0;
-    uint64_t render_us = 0;
+    uint64_t upload_us = 0;  // upload to the texture, or scale into the surface
+    uint64_t render_us = 0;  // render and present, or push the changed rectangle
+    uint64_t pixels = 0;     // frame pixels redrawn
     uint64_t max_us = 0;
 };
 
 uint64_t us_since(Clock::time_point t) {
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t).count());
+}
+
+// Mesa's and Google's CPU rasterisers, behind an OpenGL renderer.
+bool is_software_gl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool is_software_renderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    return std::string(info.name).rfind("opengl", 0) == 0 && is_software_gl();
 }
 
 bool is_modifier(SDL_Keycode k) {
@@ -78,6 +107,8 @@ public:
 
 private:
     bool create_window(std::string& error);
+    bool create_renderer();
+    bool use_surface(std::string& error);
     void open_audio();
     bool poll_events();
     bool wait_event(int ms);
@@ -89,9 +120,12 @@ private:
     void push_keys(const DosKey* keys, int n);
     void present_frame(uint64_t now);
     void compose_frame(bool cursor_on);
-    void draw_frame(uint64_t& upload_us);
-    void count_frame(bool drawn, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us);
-    bool ensure_textures(int w, int h, Rect& display);
+    void draw_frame(const Rect& changed, uint64_t& upload_us);
+    void draw_with_renderer(const Rect& changed, uint64_t& upload_us);
+    void draw_in_surface(const Rect& changed, uint64_t& scale_us);
+    Rect scale_into_surface(const Rect& changed, const Rect& display, bool whole);
+    void count_frame(const Rect& changed, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us);
+    bool ensure_textures(int w, int h, Rect& display, bool& fresh);
     void drop_textures();
     void toggle_fullscreen();
     void save_screenshot();
@@ -102,7 +136,11 @@ private:
     std::string title_;
     Clock::time_point epoch_;
     SDL_Window* window_ = nullptr;
+    Present present_ = Present::Gpu;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's pixels; fetched again after a resize
+    SharpScaler scaler_;
+    std::vector<uint32_t> staging_;   // the scaled frame, when the surface is not 0x00RRGGBB
     SDL_Texture* source_ = nullptr;  // the frame at the mode's resolution
     SDL_Texture* scaled_ = nullptr;  // blown up by whole factors, nearest
     int source_w_ = 0, source_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
@@ -166,12 +204,21 @@ bool SdlHost::create_window(std::string& error) {
         return false;
     }
     shown_title_ = title_;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
+    const char* want = std::getenv("DOSGAMES_PRESENT");
+    std::string choice = want ? want : "";
+    bool rendered = choice != "surface" && create_renderer();
+    if (rendered && (choice == "gpu" || !is_software_renderer(renderer_))) return true;
+    if (choice == "gpu") {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    return use_surface(error);
+}
+
+bool SdlHost::create_renderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) return false;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -181,6 +228,23 @@ bool SdlHost::create_window(std::string& error) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
+    return true;
+}
+
+// Draws through the window surface instead of a renderer. SDL must not put
+// the surface on a texture of its own: that is the renderer again.
+bool SdlHost::use_surface(std::string& error) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    present_ = Present::Surface;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_FillRect(surface_, nullptr, 0);
+    SDL_UpdateWindowSurface(window_);
     return true;
 }
 
@@ -266,6 +330,8 @@ void SdlHost::handle_event(const SDL_Event& e) {
 void SdlHost::handle_window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            surface_ = nullptr;
+            [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
             dirty_ = true;
@@ -335,22 +401,24 @@ void SdlHost::present_frame(uint64_t now) {
     if (!machine_) return;
     auto start = Clock::now();
     bool cursor_on = cursor_shown(frame_number_);
-    bool changed = screen_.capture(*machine_, cursor_on) || dirty_;
-    if (changed) compose_frame(cursor_on);
+    Rect changed = screen_.capture(*machine_, cursor_on);
+    if (dirty_) changed = {0, 0, machine_->video.width(), machine_->video.height()};
+    if (!empty(changed)) compose_frame(cursor_on);
     uint64_t composed = us_since(start);
     uint64_t uploaded = 0;
-    if (changed) {
-        draw_frame(uploaded);
+    if (!empty(changed)) {
+        draw_frame(changed, uploaded);
         dirty_ = false;
         if (!audio_opened_) open_audio();
     }
     if (stats_.enabled) count_frame(changed, composed, uploaded, us_since(start));
 }
 
-void SdlHost::count_frame(bool drawn, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us) {
+void SdlHost::count_frame(const Rect& changed, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us) {
     ++stats_.composed;
     stats_.compose_us += composed_us;
-    if (!drawn) return;
+    if (empty(changed)) return;
+    stats_.pixels += uint64_t(changed.w) * uint64_t(changed.h);
     if (stats_.frames++ == 0) stats_.first_frame_us = now_us();
     stats_.upload_us += uploaded_us;
     stats_.render_us += total_us - composed_us - uploaded_us;
@@ -370,13 +438,22 @@ void SdlHost::compose_frame(bool cursor_on) {
     }
 }
 
-// Uploads the composed frame and shows it; upload_us tells how long the upload took.
-void SdlHost::draw_frame(uint64_t& upload_us) {
+// Shows the composed frame, of which `changed` is new; upload_us tells how
+// long the upload (or the scaling) took.
+void SdlHost::draw_frame(const Rect& changed, uint64_t& upload_us) {
+    if (present_ == Present::Surface) draw_in_surface(changed, upload_us);
+    else draw_with_renderer(changed, upload_us);
+}
+
+void SdlHost::draw_with_renderer(const Rect& changed, uint64_t& upload_us) {
     int w = machine_->video.width(), h = machine_->video.height();
     Rect display;
-    if (!ensure_textures(w, h, display)) return;
+    bool fresh = false;
+    if (!ensure_textures(w, h, display, fresh)) return;
     auto start = Clock::now();
-    SDL_UpdateTexture(source_, nullptr, frame_.data(), w * int(sizeof(uint32_t)));
+    Rect rows = fresh ? Rect{0, 0, w, h} : Rect{0, changed.y, w, changed.h};
+    SDL_Rect r{rows.x, rows.y, rows.w, rows.h};
+    SDL_UpdateTexture(source_, &r, frame_.data() + size_t(rows.y) * w, w * int(sizeof(uint32_t)));
     upload_us = us_since(start);
     SDL_Rect dst{display.x, display.y, display.w, display.h};
     SDL_Texture* shown = source_;
@@ -392,8 +469,57 @@ void SdlHost::draw_frame(uint64_t& upload_us) {
     SDL_RenderPresent(renderer_);
 }
 
+// Scales what changed into the window surface and pushes just that; after a
+// resize, an exposure or a new mode, everything, bars included.
+void SdlHost::draw_in_surface(const Rect& changed, uint64_t& scale_us) {
+    bool whole = dirty_ || !surface_;
+    if (!surface_) surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) return;
+    auto start = Clock::now();
+    Rect display = fit_display(surface_->w, surface_->h);
+    int w = machine_->video.width(), h = machine_->video.height();
+    whole |= scaler_.configure(w, h, display.w, display.h, choose_scale(w, h, display.w, display.h, SCALE_LIMIT));
+    if (whole) {
+        SDL_FillRect(surface_, nullptr, 0);
+        scaler_.invalidate();
+    }
+    Rect out = scale_into_surface(changed, display, whole);
+    scale_us = us_since(start);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!empty(out)) {
+        SDL_Rect r{display.x + out.x, display.y + out.y, out.w, out.h};
+        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    }
+}
+
+// Scales straight into a 0x00RRGGBB surface, else through a staging buffer;
+// returns the display pixels drawn.
+Rect SdlHost::scale_into_surface(const Rect& changed, const Rect& display, bool whole) {
+    const SDL_PixelFormat* f = surface_->format;
+    bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+    bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+    Rect out;
+    if (direct) {
+        int pitch = surface_->pitch / 4;
+        uint32_t* top_left = static_cast<uint32_t*>(surface_->pixels) + size_t(display.y) * pitch + display.x;
+        out = scaler_.scale(frame_.data(), changed, top_left, pitch);
+    } else {
+        if (whole || staging_.size() != size_t(display.w) * display.h) staging_.assign(size_t(display.w) * display.h, 0);
+        out = scaler_.scale(frame_.data(), changed, staging_.data(), display.w);
+        uint8_t* to = static_cast<uint8_t*>(surface_->pixels) + (display.y + out.y) * surface_->pitch +
+                      (display.x + out.x) * f->BytesPerPixel;
+        if (!empty(out))
+            SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGB888, staging_.data() + size_t(out.y) * display.w + out.x,
+                              display.w * 4, f->format, to, surface_->pitch);
+    }
+    if (locked) SDL_UnlockSurface(surface_);
+    return out;
+}
+
 // Makes the textures fit the frame and the window; false when they cannot.
-bool SdlHost::ensure_textures(int w, int h, Rect& display) {
+// `fresh` tells that the frame texture is new (it needs the whole frame).
+bool SdlHost::ensure_textures(int w, int h, Rect& display, bool& fresh) {
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     display = fit_display(out_w, out_h);
@@ -404,6 +530,7 @@ bool SdlHost::ensure_textures(int w, int h, Rect& display) {
         SDL_SetTextureScaleMode(source_, render_targets_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         source_w_ = w;
         source_h_ = h;
+        fresh = true;
     }
     if (!render_targets_) return true;
     ScaleFactors f = choose_scale(w, h, display.w, display.h, texture_limit_);
@@ -455,14 +582,18 @@ void SdlHost::print_stats() const {
     if (!stats_.enabled) return;
     SDL_RendererInfo info{};
     if (renderer_) SDL_GetRendererInfo(renderer_, &info);
+    std::string path = present_ == Present::Surface ? "window surface, scaled on the CPU"
+                                                    : std::string(info.name ? info.name : "no") + " renderer";
     auto mean = [](uint64_t total, uint64_t n) { return n ? double(total) / double(n) : 0.0; };
     std::fprintf(stderr,
-                 "%s: %s renderer; first frame %.1f ms after the host started; %llu frames composed, "
-                 "%.0f us each; %llu drawn: upload %.0f us, render and present %.0f us, whole frame %llu us at most\n",
-                 title_.c_str(), info.name ? info.name : "no", double(stats_.first_frame_us) / 1000,
+                 "%s: %s; first frame %.1f ms after the host started; %llu frames composed, %.0f us each; "
+                 "%llu drawn, %.0f frame pixels changed each: %s %.0f us, %s %.0f us, whole frame %llu us at most\n",
+                 title_.c_str(), path.c_str(), double(stats_.first_frame_us) / 1000,
                  (unsigned long long)stats_.composed, mean(stats_.compose_us, stats_.composed),
-                 (unsigned long long)stats_.frames, mean(stats_.upload_us, stats_.frames),
-                 mean(stats_.render_us, stats_.frames), (unsigned long long)stats_.max_us);
+                 (unsigned long long)stats_.frames, mean(stats_.pixels, stats_.frames),
+                 present_ == Present::Surface ? "scale" : "upload", mean(stats_.upload_us, stats_.frames),
+                 present_ == Present::Surface ? "push" : "render and present", mean(stats_.render_us, stats_.frames),
+                 (unsigned long long)stats_.max_us);
 }
 
 }  // namespace
