@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board.h"
+#include "console/random.h"
 #include "evaluate.h"
 #include "movegen.h"
 
@@ -36,12 +37,10 @@ enum SearchStop : int16_t {
 
 enum class OverflowKind { SEARCH, RECUR, MOVE_LIST };
 
+// The run-time generator's state as the search sees it.
 struct RandomGenerator {
   uint32_t state = 1;
-  int next() {
-    state = state * 22695477u + 1u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-  }
+  int next() { return console::next_random(state); }
 };
 
 // What the root shows after a searched move.
