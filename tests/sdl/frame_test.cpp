@@ -124,6 +124,61 @@ TEST(Frame, CursorBlinksEverySixteenFrames) {
     for (uint64_t f : {16, 24, 31, 48}) EXPECT_FALSE(cursor_shown(f)) << f;
 }
 
+struct FakeHost : Host {
+    uint64_t now_us() override { return 0; }
+    void sleep_until(uint64_t) override {}
+    void pump() override {}
+};
+
+void expect_rect(const Rect& r, const Rect& e, const char* what) {
+    EXPECT_EQ(r.x, e.x) << what;
+    EXPECT_EQ(r.y, e.y) << what;
+    EXPECT_EQ(r.w, e.w) << what;
+    EXPECT_EQ(r.h, e.h) << what;
+}
+
+TEST(Frame, CaptureTellsWhichPixelsChanged) {
+    FakeHost host;
+    Machine m(host);
+    ScreenState screen;
+    m.video.set_mode(3);
+    m.video.set_cursor(10, 2);
+    expect_rect(screen.capture(m, true), {0, 0, 640, 350}, "first capture");
+    expect_rect(screen.capture(m, true), {}, "nothing changed");
+    expect_rect(screen.capture(m, false), {80, 40, 8, 2}, "cursor blinked off");
+    m.video.write_b800((4 * 80 + 3) * 2, 'A');
+    m.video.write_b800((4 * 80 + 5) * 2 + 1, 0x1F);
+    expect_rect(screen.capture(m, false), {24, 56, 24, 14}, "two cells of a row");
+    m.video.set_mode(0x10);
+    expect_rect(screen.capture(m, false), {0, 0, 640, 350}, "new mode");
+    m.video.put_pixel(100, 200, 15);
+    m.video.put_pixel(300, 210, 4);
+    expect_rect(screen.capture(m, false), {96, 200, 208, 11}, "two pixels");
+    m.video.set_palette(1, 9);
+    expect_rect(screen.capture(m, false), {0, 0, 640, 350}, "palette");
+    m.video.set_mode(4);
+    screen.capture(m, false);
+    m.video.put_pixel(5, 3, 2);
+    expect_rect(screen.capture(m, false), {4, 3, 4, 1}, "CGA pixel on an odd row");
+}
+
+TEST(Frame, CaptureCoversThePointersOldAndNewPlaces) {
+    FakeHost host;
+    Machine m(host);
+    ScreenState screen;
+    m.video.set_mode(0x10);
+    m.set_mouse(100, 50, 0);
+    screen.capture(m, false);
+    m.mouse.show_count = 0;
+    expect_rect(screen.capture(m, false), {100, 50, 12, 17}, "shown");
+    m.set_mouse(120, 60, 0);
+    expect_rect(screen.capture(m, false), {100, 50, 32, 27}, "moved");
+    m.set_mouse(635, 345, 0);
+    screen.capture(m, false);
+    m.mouse.show_count = -1;
+    expect_rect(screen.capture(m, false), {635, 345, 5, 5}, "hidden at the corner, clipped");
+}
+
 TEST(Frame, ScreenshotNamesCarryTitleAndTimeAndAvoidTakenNames) {
     std::tm when{};
     when.tm_year = 2026 - 1900;

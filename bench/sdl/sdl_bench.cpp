@@ -1,0 +1,46 @@
+// The window host's CPU scaler: a whole frame, and the few rows a blinking
+// text cursor changes.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/sdl/scaler.h"
+
+namespace {
+
+using platform::Rect;
+
+std::vector<uint32_t> pattern(int w, int h) {
+    std::vector<uint32_t> src(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) src[size_t(y) * w + x] = (x / 8 + y / 14) % 3 ? 0xAAAAAA : 0x0000AA;
+    return src;
+}
+
+void scale(benchmark::State& state, int src_w, int src_h, int out_w, int out_h, Rect dirty) {
+    std::vector<uint32_t> src = pattern(src_w, src_h), out(size_t(out_w) * out_h);
+    platform::SharpScaler s;
+    s.configure(src_w, src_h, out_w, out_h, platform::choose_scale(src_w, src_h, out_w, out_h, 1 << 20));
+    s.scale(src.data(), {}, out.data(), out_w);
+    for (auto _ : state) {
+        Rect drawn = s.scale(src.data(), dirty, out.data(), out_w);
+        benchmark::DoNotOptimize(drawn);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScaleWholeText640x350To1280x960(benchmark::State& s) { scale(s, 640, 350, 1280, 960, {0, 0, 640, 350}); }
+void BM_ScaleWholeEga320x200To1280x960(benchmark::State& s) { scale(s, 320, 200, 1280, 960, {0, 0, 320, 200}); }
+void BM_ScaleWholeVga640x480To1280x960(benchmark::State& s) { scale(s, 640, 480, 1280, 960, {0, 0, 640, 480}); }
+void BM_ScaleWhole640x350To1920x1440(benchmark::State& s) { scale(s, 640, 350, 1920, 1440, {0, 0, 640, 350}); }
+void BM_ScaleCursorBlink640x350To1280x960(benchmark::State& s) { scale(s, 640, 350, 1280, 960, {80, 348, 8, 2}); }
+
+}  // namespace
+
+BENCHMARK(BM_ScaleWholeText640x350To1280x960);
+BENCHMARK(BM_ScaleWholeEga320x200To1280x960);
+BENCHMARK(BM_ScaleWholeVga640x480To1280x960);
+BENCHMARK(BM_ScaleWhole640x350To1920x1440);
+BENCHMARK(BM_ScaleCursorBlink640x350To1280x960);
+BENCHMARK_MAIN();
