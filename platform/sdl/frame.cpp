@@ -193,6 +193,7 @@ Rect ScreenState::capture(const Machine& m, bool cursor_on) {
         palette_[i] = v.palette(i);
     }
     Rect dirty = capture_memory(v);
+    picture_changed_ = whole || !empty(dirty);
     int cursor = v.text_mode() && cursor_on ? v.cursor_row() * 80 + v.cursor_column() : -1;
     if (cursor != cursor_) {
         if (cursor_ >= 0) dirty = unite(dirty, cursor_area(cursor_));

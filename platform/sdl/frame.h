@@ -64,6 +64,9 @@ public:
     // capture (the whole frame after a change of mode or palette, empty when
     // nothing changed).
     Rect capture(const Machine& m, bool cursor_on);
+    // Whether the last capture found new memory, palette or mode (not just
+    // a cursor or pointer that moved): the frame must be rasterised again.
+    bool picture_changed() const { return picture_changed_; }
 
 private:
     Rect capture_memory(const Video& v);
@@ -77,6 +80,7 @@ private:
     int cursor_ = -1;  // cell of the shown text cursor, -1 for none
     int pointer_x_ = 0, pointer_y_ = 0;
     bool pointer_shown_ = false;
+    bool picture_changed_ = false;
     std::vector<uint8_t> memory_;
 };
 

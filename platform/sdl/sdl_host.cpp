@@ -119,7 +119,7 @@ private:
     void handle_mouse(int x, int y, uint32_t sdl_buttons);
     void push_keys(const DosKey* keys, int n);
     void present_frame(uint64_t now);
-    void compose_frame(bool cursor_on);
+    void compose_frame(const Rect& changed, bool cursor_on);
     void draw_frame(const Rect& changed, uint64_t& upload_us);
     void draw_with_renderer(const Rect& changed, uint64_t& upload_us);
     void draw_in_surface(const Rect& changed, uint64_t& scale_us);
@@ -147,7 +147,8 @@ private:
     int texture_limit_ = DEFAULT_TEXTURE_LIMIT;
     bool render_targets_ = true;
     ScreenState screen_;
-    std::vector<uint32_t> frame_;
+    std::vector<uint32_t> raster_;  // the adapter's picture alone
+    std::vector<uint32_t> frame_;   // with the text cursor and the pointer
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
@@ -403,7 +404,7 @@ void SdlHost::present_frame(uint64_t now) {
     bool cursor_on = cursor_shown(frame_number_);
     Rect changed = screen_.capture(*machine_, cursor_on);
     if (dirty_) changed = {0, 0, machine_->video.width(), machine_->video.height()};
-    if (!empty(changed)) compose_frame(cursor_on);
+    if (!empty(changed)) compose_frame(changed, cursor_on);
     uint64_t composed = us_since(start);
     uint64_t uploaded = 0;
     if (!empty(changed)) {
@@ -425,11 +426,21 @@ void SdlHost::count_frame(const Rect& changed, uint64_t composed_us, uint64_t up
     stats_.max_us = std::max(stats_.max_us, total_us);
 }
 
-void SdlHost::compose_frame(bool cursor_on) {
+// Rasterises only when the picture changed; a blinking cursor or a moving
+// pointer just restores the changed pixels from the last raster.
+void SdlHost::compose_frame(const Rect& changed, bool cursor_on) {
     const Video& video = machine_->video;
     int w = video.width(), h = video.height();
-    frame_.resize(size_t(w) * h);
-    video.rasterise(frame_.data());
+    size_t n = size_t(w) * h;
+    if (screen_.picture_changed() || raster_.size() != n) {
+        raster_.resize(n);
+        video.rasterise(raster_.data());
+    }
+    frame_.resize(n);
+    for (int y = changed.y; y < changed.y + changed.h; ++y) {
+        size_t at = size_t(y) * w + changed.x;
+        std::copy_n(raster_.begin() + ptrdiff_t(at), changed.w, frame_.begin() + ptrdiff_t(at));
+    }
     if (video.text_mode() && cursor_on) draw_text_cursor(frame_.data(), video);
     if (machine_->mouse.visible()) {
         int x = 0, y = 0;
