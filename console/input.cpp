@@ -1,5 +1,7 @@
 #include "console/input.h"
 
+#include <algorithm>
+
 #include "console/frame.h"
 #include "console/random.h"
 #include "console/text.h"
@@ -71,7 +73,8 @@ void detect_retrace() {
             return;
         }
         if ((m.in(0x3DA) & 8) != s) return;
-        idle();
+        uint64_t now = m.now_us();
+        m.sleep_until(std::min(m.next_retrace_change(now), m.tick_start_after(now)));
     }
 }
 

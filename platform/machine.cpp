@@ -58,9 +58,17 @@ uint64_t Machine::next_retrace_start(uint64_t t_us) const {
     return (frame * 1000000 + hz - 1) / hz;
 }
 
+uint64_t Machine::next_retrace_change(uint64_t t_us) const {
+    uint64_t start = next_retrace_start(t_us);
+    if (!retrace_at(t_us)) return start;
+    uint64_t hz = retrace_hz();
+    uint64_t frame_start = (t_us * hz / 1000000 * 1000000 + hz - 1) / hz;
+    return frame_start + RETRACE_US;
+}
+
 void Machine::idle() {
     uint64_t now = now_us();
-    uint64_t target = std::min({now + host_.idle_limit_us(), tick_start_after(now), next_retrace_start(now)});
+    uint64_t target = std::min(now + host_.idle_limit_us(), tick_start_after(now));
     host_.sleep_until(std::max(target, now + 1));
 }
 

@@ -56,8 +56,11 @@ public:
     int retrace_hz() const;
     bool retrace_at(uint64_t t_us) const;
     uint64_t next_retrace_start(uint64_t t_us) const;
+    // The next moment the status port's retrace bit changes after t.
+    uint64_t next_retrace_change(uint64_t t_us) const;
     void sleep_until(uint64_t t_us) { host_.sleep_until(t_us); }
-    // Sleep until the next host event, tick or retrace, at most about 1 ms.
+    // Sleep until the next host event or tick, at most the host's idle limit.
+    // Frame waits sleep to the retrace themselves.
     void idle();
 
     // Ports.
