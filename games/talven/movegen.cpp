@@ -506,4 +506,21 @@ int play_game_move(Board& b, MoveList& m, int from, int to, MoveAnimator* animat
   return 0;
 }
 
+bool begin_node_list(Board& b, MoveList& m, const SideScan* scan) {
+  m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
+  const bool marked = top_belongs_to_side(b);
+  if (marked) mark_sequence(b, SQ_DEAD);
+  if (scan) {
+    generate_side_moves(b, m, *scan);
+  } else {
+    generate_side_moves(b, m);
+  }
+  return marked;
+}
+
+void end_node_list(Board& b, MoveList& m, int ply, bool marked) {
+  if (m.capture_found) filter_captures(b, m, ply);
+  if (marked) mark_sequence(b, SQ_EMPTY);
+}
+
 }  // namespace talven

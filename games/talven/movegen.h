@@ -87,4 +87,12 @@ inline bool top_belongs_to_side(const Board& b) {
 }
 void generate_continuation(Board& board, MoveList& moves, int square);
 
+// The list of a node that is not a continuation: the side's pieces are
+// counted and its own last sequence is marked dead while the list is made
+// (scan, when given, holds the side's bits read on the unmarked board).
+// Returns whether it was marked; end_node_list filters the captures and
+// clears the marks.
+bool begin_node_list(Board& board, MoveList& moves, const SideScan* scan);
+void end_node_list(Board& board, MoveList& moves, int ply, bool marked);
+
 }  // namespace talven

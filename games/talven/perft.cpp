@@ -21,17 +21,9 @@ bool prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation, const
     mark_sequence(b, SQ_EMPTY);
     return measured;
   }
-  m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
-  const bool marked = top_belongs_to_side(b);
-  if (marked) mark_sequence(b, SQ_DEAD);
-  if (scan) {
-    generate_side_moves(b, m, *scan);
-  } else {
-    generate_side_moves(b, m);
-  }
+  const bool marked = begin_node_list(b, m, scan);
   const bool measured = m.capture_found && filter_measures(b, m);
-  if (m.capture_found) filter_captures(b, m, ply);
-  if (marked) mark_sequence(b, SQ_EMPTY);
+  end_node_list(b, m, ply, marked);
   return measured;
 }
 

@@ -50,18 +50,8 @@ void poll_clock_and_keys(SearchContext& ctx) {
 // Generates and filters the list of a node that is not a continuation; scan
 // holds the side's bits when they were read on the unmarked board.
 void generate_node_moves(SearchContext& ctx, const SideScan* scan) {
-  Board& b = ctx.board;
-  MoveList& m = ctx.moves;
-  m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
-  const bool marked = top_belongs_to_side(b);
-  if (marked) mark_sequence(b, SQ_DEAD);
-  if (scan) {
-    generate_side_moves(b, m, *scan);
-  } else {
-    generate_side_moves(b, m);
-  }
-  if (m.capture_found) filter_captures(b, m, ctx.search.ply);
-  if (marked) mark_sequence(b, SQ_EMPTY);
+  const bool marked = begin_node_list(ctx.board, ctx.moves, scan);
+  end_node_list(ctx.board, ctx.moves, ctx.search.ply, marked);
 }
 
 void spend_budget(SearchState& s, int n) {
