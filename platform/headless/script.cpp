@@ -147,7 +147,7 @@ bool key_from_name(const std::string& name, uint8_t& ascii, uint8_t& scan) {
         }
     if (name.size() >= 2 && name[0] == 'F') {
         int n = std::atoi(name.c_str() + 1);
-        if (n >= 1 && n <= 10 && name == "F" + std::to_string(n)) {
+        if (n >= 1 && n <= 10 && name.compare(1, std::string::npos, std::to_string(n)) == 0) {
             ascii = 0;
             scan = uint8_t(0x3A + n);
             return true;
