@@ -25,6 +25,8 @@ namespace {
 constexpr uint64_t FRAME_US = 1000000 / 60;
 constexpr uint64_t FRAME_SLACK_US = 4000;  // how late a frame may be shown
 constexpr uint64_t EVENT_POLL_US = 1000;
+constexpr uint64_t IDLE_LIMIT_US = 1000000;
+constexpr uint64_t BLINK_US = 16 * FRAME_US;  // the text cursor's half period
 constexpr uint64_t NOTICE_US = 3000000;
 constexpr int DEFAULT_WIDTH = 1280;
 constexpr int DEFAULT_HEIGHT = 960;
@@ -101,12 +103,13 @@ public:
         if (audio_) audio_->push_event(e);
     }
     void program_ended() override;
-    // Every host event ends a sleep, so idle() need only wake for ticks,
-    // retraces and frames.
-    uint64_t idle_limit_us() const override { return FRAME_US; }
+    // Every host event ends a sleep and the screen is shown as the program
+    // goes to sleep, so idle() need only wake for the next tick.
+    uint64_t idle_limit_us() const override { return IDLE_LIMIT_US; }
 
 private:
     bool create_window(std::string& error);
+    uint64_t next_blink_us(uint64_t now) const;
     bool create_renderer();
     bool use_surface(std::string& error);
     void open_audio();
@@ -152,7 +155,6 @@ private:
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
-    uint64_t frame_number_ = 0;
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
     bool audio_opened_ = false;
@@ -290,13 +292,23 @@ bool SdlHost::wait_event(int ms) {
 
 // Long waits block in SDL; short ones sleep precisely and look at the
 // events once a millisecond.
+// Nothing but host events changes the screen while the program sleeps, so
+// the screen is shown once as the sleep begins (or when its frame is due, if
+// the last one was shown just now); after that only the text cursor's blink
+// wakes the host.
 void SdlHost::sleep_until(uint64_t t_us) {
+    bool shown = false;
     for (;;) {
         uint64_t now = now_us();
-        if (now >= next_frame_us_) present_frame(now);
+        if (!shown && now + FRAME_US / 2 >= next_frame_us_) {
+            present_frame(now);
+            shown = true;
+        }
         if (now >= t_us) return;
-        // Wake for a frame only when the program would not wake soon after it.
-        uint64_t until = t_us <= next_frame_us_ + FRAME_SLACK_US ? t_us : next_frame_us_;
+        uint64_t wake = shown ? next_blink_us(now) : next_frame_us_ - FRAME_US / 2;
+        // A wake just before the program's own is put off until then.
+        uint64_t until = std::min(t_us, wake);
+        if (t_us > wake && t_us - wake <= FRAME_SLACK_US) until = t_us;
         if (until - now >= 2 * EVENT_POLL_US) {
             if (wait_event(int((until - now) / 1000))) return;
             continue;
@@ -304,6 +316,12 @@ void SdlHost::sleep_until(uint64_t t_us) {
         if (now >= next_poll_us_ && poll_events()) return;
         std::this_thread::sleep_for(std::chrono::microseconds(std::min(until, next_poll_us_) - now));
     }
+}
+
+// When the blinking text cursor next changes; never outside text mode.
+uint64_t SdlHost::next_blink_us(uint64_t now) const {
+    if (!machine_ || !machine_->video.text_mode()) return UINT64_MAX;
+    return (now / BLINK_US + 1) * BLINK_US;
 }
 
 void SdlHost::program_ended() {
@@ -396,12 +414,11 @@ void SdlHost::update_system_cursor() {
 void SdlHost::present_frame(uint64_t now) {
     next_frame_us_ += FRAME_US;
     if (next_frame_us_ <= now) next_frame_us_ = now + FRAME_US;
-    ++frame_number_;
     show_title(now);
     update_system_cursor();
     if (!machine_) return;
     auto start = Clock::now();
-    bool cursor_on = cursor_shown(frame_number_);
+    bool cursor_on = cursor_shown(now / FRAME_US);
     Rect changed = screen_.capture(*machine_, cursor_on);
     if (dirty_) changed = {0, 0, machine_->video.width(), machine_->video.height()};
     if (!empty(changed)) compose_frame(changed, cursor_on);
