@@ -34,10 +34,11 @@ constexpr int DEFAULT_TEXTURE_LIMIT = 8192;
 constexpr int SCALE_LIMIT = 1 << 20;  // the CPU scaler never builds the blown-up image
 constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
 
-// How frames reach the window: through SDL's renderer (a GPU), or scaled on
-// the CPU into the window surface, pushing only what changed. The renderer
-// is used unless it would draw in software; DOSGAMES_PRESENT=gpu or
-// DOSGAMES_PRESENT=surface overrides the choice.
+// How frames reach the window: scaled on the CPU into the window surface,
+// pushing only what changed (the screens change in small rectangles, and no
+// GPU context slows the start), or through SDL's renderer with
+// DOSGAMES_PRESENT=gpu. DOSGAMES_PRESENT=auto takes the renderer unless it
+// would draw in software.
 enum class Present { Gpu, Surface };
 
 using Clock = std::chrono::steady_clock;
@@ -209,7 +210,8 @@ bool SdlHost::create_window(std::string& error) {
     shown_title_ = title_;
     const char* want = std::getenv("DOSGAMES_PRESENT");
     std::string choice = want ? want : "";
-    bool rendered = choice != "surface" && create_renderer();
+    if (choice != "gpu" && choice != "auto") return use_surface(error);
+    bool rendered = create_renderer();
     if (rendered && (choice == "gpu" || !is_software_renderer(renderer_))) return true;
     if (choice == "gpu") {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
