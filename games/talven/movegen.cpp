@@ -158,7 +158,7 @@ SquareBits capturing_kings(const Board& b, const SideView& v) {
   SquareBits found = 0;
   for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
     const int k = lowest_bit(kings);
-    if (king_can_capture(b.squares.data(), b, v.masks.origin + k)) found |= bit_of(k);
+    if (king_can_capture(b.squares.data(), b, v.origin + k)) found |= bit_of(k);
   }
   return found;
 }
@@ -179,7 +179,7 @@ inline bool has_bit(SquareBits bits, int k) { return static_cast<bool>((bits >> 
 // No capture anywhere: the men with a free step and every king, in scan order.
 void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder& order) {
   const SquareBits step1 = stepping_men(v, v.f1), step2 = stepping_men(v, v.f2);
-  const int origin = v.masks.origin;
+  const int origin = v.origin;
   int16_t* const columns[4] = {g.from, g.offset, g.captured, g.score};
   int n = g.n;
   visit_in_scan_order(b, order, step1 | step2 | v.kings, origin, [&](int square) {
@@ -200,7 +200,7 @@ void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder
 // man's from its direction bits.
 void add_captures(const Board& b, Gen& g, const SideScan& scan, const ScanOrder& order) {
   const SideView& v = scan.view;
-  const int origin = v.masks.origin;
+  const int origin = v.origin;
   const int directions[4] = {v.f1, -v.f1, v.f2, -v.f2};
   visit_in_scan_order(b, order, scan.capturing, origin, [&](int square) {
     const int k = square - origin;
@@ -364,7 +364,7 @@ int count_simple_moves(const Board& b, const SideScan& scan) {
   const SideView& v = scan.view;
   int count = count_bits(stepping_men(v, v.f1)) + count_bits(stepping_men(v, v.f2));
   for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
-    count_king_simple_moves(b, v.masks.origin + lowest_bit(kings), count);
+    count_king_simple_moves(b, v.origin + lowest_bit(kings), count);
   }
   return count;
 }

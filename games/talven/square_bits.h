@@ -106,19 +106,20 @@ inline SquareBits side_bits(const SquareMasks& m, int side) { return side == SID
 
 // The board as one side sees it.
 struct SideView {
-  SquareMasks masks;
-  SquareBits own, enemy, men, kings;
+  SquareBits empty, own, enemy, men, kings;
+  int origin;
   int f1, f2;  // forward directions of the side's men
   bool black;
 };
 
 inline SideView view_side(const Board& b, const SquareMasks& masks, int16_t side) {
   SideView v;
-  v.masks = masks;
-  v.own = side_bits(v.masks, side);
-  v.enemy = side_bits(v.masks, opponent_of(side));
-  v.men = v.own & ~v.masks.kings;
-  v.kings = v.own & v.masks.kings;
+  v.empty = masks.empty;
+  v.origin = masks.origin;
+  v.own = side_bits(masks, side);
+  v.enemy = side_bits(masks, opponent_of(side));
+  v.men = v.own & ~masks.kings;
+  v.kings = v.own & masks.kings;
   v.black = side == SIDE_BLACK;
   v.f1 = v.black ? b.NW : b.SW;
   v.f2 = v.black ? b.NE : b.SE;
@@ -146,12 +147,12 @@ inline SquareBits behind(SquareBits bits, int n) {
 // The men with an enemy piece n squares ahead (or behind) and a free square beyond.
 template <bool BLACK>
 inline SquareBits jumps_ahead(const SideView& v, int n) {
-  return v.men & behind<BLACK>(v.enemy, n) & behind<BLACK>(v.masks.empty, 2 * n);
+  return v.men & behind<BLACK>(v.enemy, n) & behind<BLACK>(v.empty, 2 * n);
 }
 
 template <bool BLACK>
 inline SquareBits jumps_behind(const SideView& v, int n) {
-  return v.men & ahead<BLACK>(v.enemy, n) & ahead<BLACK>(v.masks.empty, 2 * n);
+  return v.men & ahead<BLACK>(v.enemy, n) & ahead<BLACK>(v.empty, 2 * n);
 }
 
 // The side's men that can jump, by direction: f1, -f1, f2, -f2 (the order in
@@ -183,7 +184,7 @@ inline ManJumps man_jumps(const SideView& v, bool back) {
 
 // The men whose step in forward direction f is free.
 inline SquareBits stepping_men(const SideView& v, int f) {
-  return v.black ? v.men & behind<true>(v.masks.empty, -f) : v.men & behind<false>(v.masks.empty, f);
+  return v.black ? v.men & behind<true>(v.empty, -f) : v.men & behind<false>(v.empty, f);
 }
 
 // Calls visit(square) for every set bit, in the side's scan order.
