@@ -303,15 +303,26 @@ void clear_killers(SearchState& s) {
   for (int p = 1; p <= KILLER_PLIES; ++p) s.best_from[p] = s.best_offset[p] = 0;
 }
 
+// The first entry of first..last with the best score for the side (the
+// lowest for Black).
+template <bool BLACK>
+int best_scored_entry(const int16_t* score, int first, int last) {
+  int chosen = first;
+  int16_t best = score[first];
+  for (int k = first + 1; k <= last; ++k) {
+    if (BLACK ? score[k] < best : score[k] > best) {
+      best = score[k];
+      chosen = k;
+    }
+  }
+  return chosen;
+}
+
 void order_next(SearchContext& ctx, int i) {
   MoveList& m = ctx.moves;
-  const int n = m.move_count, base = m.base;
-  const bool black = ctx.board.side_to_move == SIDE_BLACK;
-  int chosen = base + i;
-  for (int k = base + i + 1; k <= base + n; ++k) {
-    if (black ? m.score[k] < m.score[chosen] : m.score[k] > m.score[chosen]) chosen = k;
-  }
-  const int k = base + i;
+  const int k = m.base + i, last = m.base + m.move_count;
+  const int chosen = ctx.board.side_to_move == SIDE_BLACK ? best_scored_entry<true>(m.score, k, last)
+                                                          : best_scored_entry<false>(m.score, k, last);
   if (chosen == k) return;
   std::swap(m.from[k], m.from[chosen]);
   std::swap(m.offset[k], m.offset[chosen]);
