@@ -154,7 +154,9 @@ inline bool king_can_capture(const int16_t* sq, const Board& b, int square) {
 }
 
 // The side's kings that have a capture.
-SquareBits capturing_kings(const Board& b, const SideView& v) {
+// Kept out of line: inlined, it made the compiler spill the side's bits and
+// reload them whole, which stalls on the split stores.
+[[gnu::noinline]] SquareBits capturing_kings(const Board& b, const SideView& v) {
   SquareBits found = 0;
   for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
     const int k = lowest_bit(kings);
@@ -343,7 +345,8 @@ SideScan read_side(const Board& b) {
   SideScan scan;
   scan.view = view_side(b, b.side_to_move);
   scan.jumps = man_jumps(scan.view, b.rules.rules_men_back_capture != 0);
-  scan.capturing = scan.jumps.any() | capturing_kings(b, scan.view);
+  const SquareBits kings = scan.view.kings ? capturing_kings(b, scan.view) : 0;
+  scan.capturing = scan.jumps.any() | kings;
   return scan;
 }
 
