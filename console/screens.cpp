@@ -159,7 +159,7 @@ void help_pages(const char* const* pages, int count, const HelpDecoration& decor
         set_cursor(1, 3);
         if (i == count - 1) {
             set_text_colour(15);
-            put_string("+     C O M M A N D   S U M M A R Y     +\n\n");
+            put_string("                    +     C O M M A N D   S U M M A R Y     +\n\n");
             set_text_colour(10);
         } else {
             set_text_colour(14);

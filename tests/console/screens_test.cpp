@@ -88,14 +88,16 @@ TEST(Help, PagesInGraphicsWithTheSummaryLast) {
     std::vector<std::string> seen;
     f.host.on_pump = [&] {
         if (f.row_text(22, 26, 3) == "Hit" && !f.machine.key_waiting()) {
-            seen.push_back(f.row_text(3, 1, 9));
+            seen.push_back(f.row_text(3, 1, 29));
             f.machine.push_key(' ', 0x39);
         }
     };
     help_pages(pages, 3, decoration);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Rules one", "Rules two", "+     C O"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Rules one                    ", "Rules two                    ",
+                                              "                    +     C O"}));
     EXPECT_EQ(f.machine.video.mode(), 0x10);
-    EXPECT_EQ(f.machine.video.text_colour(0, 2), 15);
+    EXPECT_EQ(f.row_text(3, 21, 41), "+     C O M M A N D   S U M M A R Y     +");
+    EXPECT_EQ(f.machine.video.text_colour(20, 2), 15);
     EXPECT_EQ(f.row_text(5, 1, 9), "F1 - help");
     EXPECT_EQ(f.machine.video.text_colour(0, 4), 10);
     EXPECT_EQ(ring_draws, 3);
