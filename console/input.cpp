@@ -28,11 +28,6 @@ void sleep_until(uint64_t t_us) {
 
 bool has_sound_switch() { return is(Program::Talven) || is(Program::Quarn) || is(Program::Zorb); }
 
-void tone_frames(int hz) {
-    set_tone(hz);
-    wait_retrace();
-}
-
 void sweep(int from, int below, int step, bool by_ticks) {
     speaker_on();
     for (int hz = from; hz < below; hz += step) {
@@ -153,9 +148,7 @@ void sound_sweep(int step) {
     switch (program()) {
         case Program::Talven:
         case Program::Quarn:
-            speaker_on();
-            for (int hz = 100; hz <= 1150; hz += 50) tone_frames(hz);
-            speaker_off();
+            sweep(100, 1200, 50, false);
             break;
         case Program::Tornix:
             if (!input.retrace_ok) sound_chime();

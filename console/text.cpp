@@ -134,8 +134,9 @@ void prompt_line(const char* prompt, char* buffer, int max) {
 
 namespace {
 
-// One open (or create), one read (or write) of length bytes, close.
-int transfer_file(const char* name, uint8_t* buffer, int length, bool save) {
+// One open (or create), one read into `in` (or write from `out`) of length
+// bytes, close.
+int transfer_file(const char* name, uint8_t* in, const uint8_t* out, int length, bool save) {
     platform::Machine& m = machine();
     int handle = save ? m.dos_create(name) : m.dos_open(name);
     if (handle < 0) {
@@ -143,17 +144,15 @@ int transfer_file(const char* name, uint8_t* buffer, int length, bool save) {
         text.file_error = 1;
         return 0;
     }
-    int n = save ? m.dos_write(handle, buffer, length) : m.dos_read(handle, buffer, length);
+    int n = save ? m.dos_write(handle, out, length) : m.dos_read(handle, in, length);
     m.dos_close(handle);
     return n;
 }
 
 }  // namespace
 
-int load_file(const char* name, uint8_t* buffer, int length) { return transfer_file(name, buffer, length, false); }
+int load_file(const char* name, uint8_t* buffer, int length) { return transfer_file(name, buffer, nullptr, length, false); }
 
-int save_file(const char* name, const uint8_t* buffer, int length) {
-    return transfer_file(name, const_cast<uint8_t*>(buffer), length, true);
-}
+int save_file(const char* name, const uint8_t* buffer, int length) { return transfer_file(name, nullptr, buffer, length, true); }
 
 }  // namespace console
