@@ -80,4 +80,8 @@ struct Registration {
 
 const GameTools* find_game(const std::string& name);
 
+// The main of a tool: finds the game named by --game and runs its `entry`
+// (&GameTools::perft, ...) with the command line; returns the exit code.
+int run_tool(const char* tool, ToolEntry GameTools::*entry, int argc, char** argv);
+
 }  // namespace tools

@@ -22,10 +22,10 @@ TEST(PauseSpace, GenerationsWaitTenOrTwentyTicksBeforeThePrompt) {
         text_screen(0x0E, 0);
         uint32_t start = read_ticks();
         bool prompt_seen_early = false;
-        f.host.on_pump = [&] {
+        f.host.on_pump = [&, wait = ticks] {
             if (f.row_text(25, 21, 3) == "Hit") {
                 uint32_t elapsed = f.machine.ticks_at(f.host.now) - start;
-                prompt_seen_early |= elapsed < uint32_t(ticks);
+                prompt_seen_early |= elapsed < uint32_t(wait);
                 if (!f.machine.key_waiting()) f.machine.push_key(' ', 0x39);
             }
         };
