@@ -18,6 +18,8 @@ HeadlessHost::~HeadlessHost() {
 
 bool HeadlessHost::open_speaker_log(const std::string& path) {
     speaker_log_ = std::fopen(path.c_str(), "w");
+    // Line by line, so that a failed write is seen as it happens.
+    if (speaker_log_) std::setvbuf(speaker_log_, nullptr, _IOLBF, 256);
     return speaker_log_ != nullptr;
 }
 
@@ -122,6 +124,7 @@ void HeadlessHost::write_text(const ScriptCommand& c) {
         for (int col = 0; col < 80; ++col) out.put(char(machine_->video.text_char(col, row)));
         out.put('\n');
     }
+    out.close();
     if (!out) fail(c, "cannot write '" + c.text + "'");
 }
 
@@ -134,6 +137,7 @@ void HeadlessHost::write_tiles(const ScriptCommand& c) {
         }
         out.put('\n');
     }
+    out.close();
     if (!out) fail(c, "cannot write '" + c.text + "'");
 }
 
@@ -159,13 +163,21 @@ void HeadlessHost::check_crc(const ScriptCommand& c) {
 
 void HeadlessHost::speaker_changed(const SpeakerEvent& e) {
     if (!speaker_log_) return;
+    int written = 0;
     if (e.on)
-        std::fprintf(speaker_log_, "%llu.%06llu on %u %.2f\n", (unsigned long long)(e.time_us / 1000000),
-                     (unsigned long long)(e.time_us % 1000000), e.divisor,
-                     e.divisor ? double(PIT_HZ) / e.divisor : double(PIT_HZ) / 65536);
+        written = std::fprintf(speaker_log_, "%llu.%06llu on %u %.2f\n", (unsigned long long)(e.time_us / 1000000),
+                               (unsigned long long)(e.time_us % 1000000), e.divisor,
+                               e.divisor ? double(PIT_HZ) / e.divisor : double(PIT_HZ) / 65536);
     else
-        std::fprintf(speaker_log_, "%llu.%06llu off\n", (unsigned long long)(e.time_us / 1000000),
-                     (unsigned long long)(e.time_us % 1000000));
+        written = std::fprintf(speaker_log_, "%llu.%06llu off\n", (unsigned long long)(e.time_us / 1000000),
+                               (unsigned long long)(e.time_us % 1000000));
+    if (written < 0 || std::ferror(speaker_log_)) {
+        // A failed write fails the run; the log is not written again.
+        ++failures_;
+        std::fprintf(stderr, "cannot write the speaker log\n");
+        std::fclose(speaker_log_);
+        speaker_log_ = nullptr;
+    }
 }
 
 }  // namespace platform

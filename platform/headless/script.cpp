@@ -1,7 +1,12 @@
 #include "platform/headless/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace platform {
@@ -44,15 +49,40 @@ std::string rest_after(std::istringstream& in) {
     return start == std::string::npos ? "" : rest.substr(start);
 }
 
-bool parse_wait(const std::string& arg, ScriptCommand& c) {
+bool parse_wait(const std::string& arg, ScriptCommand& c, std::string& why) {
+    why = "wait needs a time such as 2.5s, 30ticks or 10frames";
     char* end = nullptr;
     c.wait = std::strtod(arg.c_str(), &end);
     std::string unit = end ? end : "";
-    if (end == arg.c_str() || c.wait < 0) return false;
+    if (end == arg.c_str() || !std::isfinite(c.wait) || c.wait < 0) return false;
+    double most = MAX_WAIT_SECONDS;
     if (unit == "s") c.unit = 's';
-    else if (unit == "ticks" || unit == "tick") c.unit = 't';
-    else if (unit == "frames" || unit == "frame") c.unit = 'f';
+    else if (unit == "ticks" || unit == "tick") c.unit = 't', most = MAX_WAIT_TICKS;
+    else if (unit == "frames" || unit == "frame") c.unit = 'f', most = MAX_WAIT_FRAMES;
     else return false;
+    if (c.wait > most) return why = "wait is at most a virtual day (86400s, 1573040ticks, 5184000frames)", false;
+    return true;
+}
+
+// A file name of snap, text or tiles: one word without NUL.
+bool read_file_name(std::istringstream& in, const std::string& verb, ScriptCommand& c, std::string& why) {
+    if (!(in >> c.text)) return why = verb + " needs a file name", false;
+    if (c.text.find('\0') != std::string::npos) return why = verb + ": the file name holds a NUL byte", false;
+    return true;
+}
+
+// CRC-32: one to eight hexadecimal digits.
+bool parse_crc(const std::string& hex, uint32_t& crc) {
+    if (hex.empty() || hex.size() > 8) return false;
+    crc = 0;
+    for (char ch : hex) {
+        const int d = ch >= '0' && ch <= '9' ? ch - '0'
+                      : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                      : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                               : -1;
+        if (d < 0) return false;
+        crc = crc << 4 | uint32_t(d);
+    }
     return true;
 }
 
@@ -96,7 +126,7 @@ bool parse_line(const std::string& line, std::vector<ScriptCommand>& out, std::s
         std::string arg;
         in >> arg;
         c.kind = ScriptCommand::Kind::Wait;
-        if (!parse_wait(arg, c)) return why = "wait needs a time such as 2.5s, 30ticks or 10frames", false;
+        if (!parse_wait(arg, c, why)) return false;
         out.push_back(c);
     } else if (verb == "mouse") {
         std::string button = "none";
@@ -111,7 +141,7 @@ bool parse_line(const std::string& line, std::vector<ScriptCommand>& out, std::s
         c.kind = verb == "snap" ? ScriptCommand::Kind::Snap
                  : verb == "text" ? ScriptCommand::Kind::Text
                                   : ScriptCommand::Kind::Tiles;
-        if (!(in >> c.text)) return why = verb + " needs a file name", false;
+        if (!read_file_name(in, verb, c, why)) return false;
         out.push_back(c);
     } else if (verb == "expect") {
         c.kind = ScriptCommand::Kind::Expect;
@@ -120,10 +150,8 @@ bool parse_line(const std::string& line, std::vector<ScriptCommand>& out, std::s
     } else if (verb == "crc") {
         std::string hex;
         c.kind = ScriptCommand::Kind::Crc;
-        if (!(in >> hex)) return why = "crc needs a hexadecimal CRC-32", false;
-        char* end = nullptr;
-        c.crc = uint32_t(std::strtoul(hex.c_str(), &end, 16));
-        if (*end) return why = "crc needs a hexadecimal CRC-32", false;
+        in >> hex;
+        if (!parse_crc(hex, c.crc)) return why = "crc needs a hexadecimal CRC-32 of up to 8 digits", false;
         out.push_back(c);
     } else {
         return why = "unknown command '" + verb + "'", false;
@@ -179,15 +207,37 @@ bool parse_script(const std::string& source, Script& script, std::string& error)
     return true;
 }
 
-bool load_script(const std::string& path, Script& script, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script '" + path + "'";
-        return false;
+namespace {
+
+// The whole of a regular file of at most MAX_SCRIPT_BYTES. Opened without
+// blocking (a FIFO would wait for a writer) and checked before reading.
+bool read_script_file(const std::string& path, std::string& source, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return error = "cannot read script '" + path + "'", false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) error = "cannot read script '" + path + "'";
+    else if (!S_ISREG(st.st_mode)) ok = false, error = "script '" + path + "' is not a regular file";
+    else if (st.st_size > MAX_SCRIPT_BYTES) ok = false, error = "script '" + path + "' is larger than 1 MiB";
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false, error = "cannot read script '" + path + "'";
+        if (n <= 0) break;
+        source.append(buffer, size_t(n));
+        if (source.size() > size_t(MAX_SCRIPT_BYTES)) ok = false, error = "script '" + path + "' is larger than 1 MiB";
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!parse_script(buffer.str(), script, error)) {
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool load_script(const std::string& path, Script& script, std::string& error) {
+    std::string source;
+    if (!read_script_file(path, source, error)) return false;
+    if (!parse_script(source, script, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -21,12 +21,19 @@ struct ScriptCommand {
     uint32_t crc = 0;       // Crc: CRC-32 of the screen's RGB bytes
 };
 
+// Bounds of a script: a wait of at most a virtual day in any unit (frames
+// counted at the slowest retrace, 60 Hz), a file of at most 1 MiB.
+constexpr double MAX_WAIT_SECONDS = 86400;
+constexpr double MAX_WAIT_TICKS = 1573040;  // 86400 s x 1193182 / 65536 Hz
+constexpr double MAX_WAIT_FRAMES = 86400 * 60;
+constexpr long MAX_SCRIPT_BYTES = 1 << 20;
+
 struct Script {
     std::vector<ScriptCommand> commands;
 };
 
 // Parses a script; on error returns false and sets error to a message that
-// names the line.
+// names the line. load_script reads only a regular file within the bound.
 bool parse_script(const std::string& source, Script& script, std::string& error);
 bool load_script(const std::string& path, Script& script, std::string& error);
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
+#include "platform/machine.h"
 
 using platform::ScriptCommand;
 
@@ -45,4 +51,115 @@ TEST(Script, ErrorsNameTheLine) {
         EXPECT_FALSE(platform::parse_script(c.source, s, error)) << c.source;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+// Each bad line of the table is refused with a message that names the line.
+TEST(Script, BadValuesAreRefused) {
+    struct Case {
+        std::string source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait nans\n", "line 1: wait needs a time"},
+        {"wait infs\n", "line 1: wait needs a time"},
+        {"wait -infs\n", "line 1: wait needs a time"},
+        {"wait -1s\n", "line 1: wait needs a time"},
+        {"wait 1e19s\n", "line 1: wait is at most a virtual day"},
+        {"key a\nwait 86401s\n", "line 2: wait is at most a virtual day"},
+        {"wait 1573041ticks\n", "line 1: wait is at most a virtual day"},
+        {"wait 5184001frames\n", "line 1: wait is at most a virtual day"},
+        {"crc 123456789\n", "line 1: crc needs a hexadecimal CRC-32 of up to 8 digits"},
+        {"crc 0x1234\n", "line 1: crc needs a hexadecimal CRC-32"},
+        {"crc -1\n", "line 1: crc needs a hexadecimal CRC-32"},
+        {"crc +1A\n", "line 1: crc needs a hexadecimal CRC-32"},
+        {"crc\n", "line 1: crc needs a hexadecimal CRC-32"},
+        {"crc 12G4\n", "line 1: crc needs a hexadecimal CRC-32"},
+        {std::string("snap a\0b.png\n", 13), "line 1: snap: the file name holds a NUL byte"},
+        {std::string("text t\0.txt\n", 12), "line 1: text: the file name holds a NUL byte"},
+        {std::string("tiles \0\n", 8), "line 1: tiles: the file name holds a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        platform::Script s;
+        std::string error;
+        EXPECT_FALSE(platform::parse_script(c.source, s, error)) << c.source;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(Script, WaitBoundsAndCrcDigitsThatAreAccepted) {
+    platform::Script s;
+    std::string error;
+    ASSERT_TRUE(platform::parse_script("wait 86400s\nwait 1573040ticks\nwait 5184000frames\nwait 0s\n"
+                                       "crc ffffffff\ncrc 0\n",
+                                       s, error))
+        << error;
+    ASSERT_EQ(s.commands.size(), 6u);
+    EXPECT_EQ(s.commands[0].wait, 86400.0);
+    EXPECT_EQ(s.commands[2].unit, 'f');
+    EXPECT_EQ(s.commands[4].crc, 0xFFFFFFFFu);
+    EXPECT_EQ(s.commands[5].crc, 0u);
+}
+
+class ScriptFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char dir[] = "/tmp/script_test.XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+// A script is a regular file of at most 1 MiB; nothing else is read (a FIFO
+// without a writer must not block).
+TEST_F(ScriptFile, OnlyARegularFileOfSaneSizeIsRead) {
+    const std::string fifo = dir_ + "/fifo", big = dir_ + "/big", good = dir_ + "/good";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(big) << std::string(platform::MAX_SCRIPT_BYTES + 1, '#');
+    std::ofstream(good) << "# fits\nkey a\n";
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {dir_, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"},
+        {big, "is larger than 1 MiB"},
+        {dir_ + "/missing", "cannot read script"},
+    };
+    for (const Case& c : cases) {
+        platform::Script s;
+        std::string error;
+        EXPECT_FALSE(platform::load_script(c.path, s, error)) << c.path;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(s.commands.empty());
+    }
+    platform::Script s;
+    std::string error;
+    std::filesystem::resize_file(big, platform::MAX_SCRIPT_BYTES);
+    EXPECT_TRUE(platform::load_script(big, s, error)) << error;
+    EXPECT_TRUE(platform::load_script(good, s, error)) << error;
+    EXPECT_EQ(s.commands.size(), 1u);
+}
+
+// text, tiles and the speaker log fail the run when the data does not reach
+// the file; a good file is still written in full.
+TEST_F(ScriptFile, AFailedWriteIsAFailedRun) {
+    const std::string good = dir_ + "/t.txt";
+    platform::Script s;
+    std::string error;
+    ASSERT_TRUE(platform::parse_script("text /dev/full\ntiles /dev/full\ntext " + good + "\n", s, error)) << error;
+    platform::HeadlessHost host(std::move(s));
+    platform::Machine machine(host, 0);
+    host.program_ended();
+    EXPECT_EQ(host.failures(), 2);
+    EXPECT_EQ(std::filesystem::file_size(good), 25u * 81u);
+
+    platform::HeadlessHost logged{platform::Script{}};
+    ASSERT_TRUE(logged.open_speaker_log("/dev/full"));
+    logged.speaker_changed({1000, true, 1193});
+    logged.speaker_changed({2000, false, 0});
+    EXPECT_EQ(logged.failures(), 1);
 }
