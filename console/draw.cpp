@@ -26,7 +26,9 @@ bool ega() { return display.screen_base == SEGMENT_EGA; }
 
 platform::Video& video() { return machine().video; }
 
-void select_planes(uint8_t mask) { machine().out_word(0x3C4, uint16_t(mask << 8 | 0x02)); }
+void select_planes(uint8_t mask) {
+    machine().out_word(platform::PORT_SEQUENCER_INDEX, uint16_t(mask << 8 | platform::SEQUENCER_MAP_MASK));
+}
 
 // Rows outside the screen are skipped rather than written into memory
 // beyond it.
@@ -171,14 +173,19 @@ void draw_tile_at(int x, int y, int code) { draw_tile_pixels(x, y, code); }
 
 int get_tile(int column, int row) { return in_map(column, row) ? tile_map.cells[row * TILE_COLUMNS + column] : 0; }
 
-void step_sprite(int& column, int& row, int dx, int dy, int code, bool (*key_waiting)()) {
+namespace {
+
+void step_sprite_phases(int& column, int& row, int dx, int dy, int code, const FunctionRef<bool()>* key_waiting) {
     const TileGeometry& g = tile_map.geometry;
     const int half_x = (2 * column + dx) * g.width / 2;
     const int half_y = (2 * row + dy) * g.half_step - 2;
-    if (!key_waiting || !key_waiting()) wait_retrace();
+    auto wait_unless_key = [&] {
+        if (!key_waiting || !(*key_waiting)()) wait_retrace();
+    };
+    wait_unless_key();
     set_tile(column, row, 0);
     draw_tile_at(half_x, half_y, code);
-    if (!key_waiting || !key_waiting()) wait_retrace();
+    wait_unless_key();
     draw_tile_at(half_x, half_y, 0);
     column += dx;
     row += dy;
@@ -187,6 +194,16 @@ void step_sprite(int& column, int& row, int dx, int dy, int code, bool (*key_wai
         redraw_tile(column, row - dy);
         redraw_tile(column - dx, row);
     }
+}
+
+}  // namespace
+
+void step_sprite(int& column, int& row, int dx, int dy, int code, FunctionRef<bool()> key_waiting) {
+    step_sprite_phases(column, row, dx, dy, code, &key_waiting);
+}
+
+void step_sprite(int& column, int& row, int dx, int dy, int code) {
+    step_sprite_phases(column, row, dx, dy, code, nullptr);
 }
 
 }  // namespace console

@@ -2,6 +2,9 @@
 #include <array>
 #include <cstdint>
 
+#include "console/callback.h"
+#include "console/profile.h"
+
 namespace console {
 
 // Byte offset of byte column x, pixel row y from screen_base in the current mode.
@@ -30,15 +33,6 @@ int crop_piece(const uint8_t* source, int h, uint8_t* out);
 constexpr int TILE_COLUMNS = 40;
 constexpr int TILE_ROWS = 25;
 
-struct TileGeometry {
-    int width = 2;         // bytes
-    int height = 10;       // rows
-    int half_step = 5;     // rows
-    int bytes = 20;        // bytes a tile
-    int row_pitch = 10;    // pixel rows from one tile row to the next
-    int row_offset = 0;    // added to the pixel row of a tile row
-};
-
 struct TileSet {
     const uint8_t* bitmaps = nullptr;
     const int16_t* colours = nullptr;  // colour word a code; -1 = four planes
@@ -59,7 +53,9 @@ void redraw_tile(int column, int row);
 void draw_tile_at(int x, int y, int code);
 int get_tile(int column, int row);
 // CAPTAIN ZORB: moves a tile one cell in two visible phases. key_waiting
-// tells whether a key press is already waiting to be handled.
-void step_sprite(int& column, int& row, int dx, int dy, int code, bool (*key_waiting)());
+// (any callable) tells whether a key press is already waiting to be
+// handled; without it each phase waits for the retrace.
+void step_sprite(int& column, int& row, int dx, int dy, int code, FunctionRef<bool()> key_waiting);
+void step_sprite(int& column, int& row, int dx, int dy, int code);
 
 }  // namespace console

@@ -11,16 +11,15 @@
 
 namespace console {
 
-ProgramIdentity identity;
 Display display;
 
 const std::array<int16_t, 32> BOARD_PALETTES = {0, 1, 2, 3, 4, 20, 20, 7, 56, 57, 58, 6,  60, 61, 62, 63,
                                                 0, 1, 2, 3, 4, 20, 56, 7, 56, 57, 58, 28, 60, 61, 62, 63};
-const std::array<int16_t, 16> GENOLA_PALETTE = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 namespace {
 
 platform::Machine* bound_machine = nullptr;
+const Profile* bound_profile = &profile_for(Program::Talven);
 
 bool has_adapter_graphics() { return display.adapter > ADAPTER_CGA; }
 
@@ -38,71 +37,57 @@ void set_graphics_mode(int mode, uint16_t base, int char_height) {
     display.char_height = char_height;
 }
 
-void enter_board_graphics() {
-    if (has_adapter_graphics()) {
-        set_graphics_mode(0x10, SEGMENT_EGA, 14);
-        set_text_colour(15);
-    } else {
-        set_graphics_mode(6, SEGMENT_CGA, 8);
-    }
+void set_text_screen() {
+    set_video_mode(3);
+    display.screen_base = SEGMENT_CGA;
 }
 
 void set_tile_geometry() {
-    TileGeometry& g = tile_map.geometry;
-    if (is(Program::Zorb) && has_adapter_graphics()) g = {2, 16, 8, 128, 16, -2};
-    else if (is(Program::Zorb)) g = {2, 10, 5, 20, 10, -2};
-    else g = {2, 10, 5, 20, 10, 0};
+    const Graphics& g = profile().graphics;
+    tile_map.geometry = has_adapter_graphics() ? g.tiles_ega : g.tiles_cga;
     clear_tile_map();
 }
 
-// The start sequences differ in their first steps: retrace test, bell,
-// seeding, the saved speaker state, text mode.
-void start_preamble() {
-    switch (program()) {
-        case Program::Tornix:
-            detect_retrace();
-            seed_random(read_ticks() & 0x7FFF);
-            break;
-        case Program::Zorb:
-            detect_retrace();
-            seed_random(read_ticks() & 0xFFFF);
-            set_video_mode(3);
-            break;
-        case Program::Pelton:
-            put_char(7);
-            seed_random(read_ticks() & 0xFFFF);
-            save_speaker_state();
-            set_video_mode(3);
-            break;
-        case Program::Genola: detect_retrace(); break;
-        case Program::Belmor:
-        case Program::Summet:
-            detect_retrace();
-            set_video_mode(3);
-            break;
-        case Program::Talven:
-        case Program::Quarn:
-            detect_retrace();
-            put_char(7);
-            set_video_mode(3);
-            break;
+void enter_graphics_mode() {
+    const Graphics& g = profile().graphics;
+    if (has_adapter_graphics()) set_graphics_mode(g.ega_mode, SEGMENT_EGA, g.ega_char_height);
+    else set_graphics_mode(6, SEGMENT_CGA, 8);
+    if (g.white_text_always) {
+        text.text_colour = 15;
+        select_font();
+    } else if (has_adapter_graphics()) {
+        set_text_colour(15);
     }
 }
 
-// SUMMET and PELTON show one advertisement page (SUMMET's second build two).
-bool one_page() { return is(Program::Pelton) || (is(Program::Summet) && !identity.second_build); }
+// Retrace test, bell, seeding, the saved speaker state, text mode: each
+// program takes some of these steps, in this order.
+void start_preamble() {
+    const StartSteps& s = profile().start;
+    if (s.retrace_test) detect_retrace();
+    if (s.bell) put_char(7);
+    if (s.seed_mask) seed_random(read_ticks() & s.seed_mask);
+    if (s.save_speaker) save_speaker_state();
+    if (s.text_mode) set_video_mode(3);
+}
 
 void show_pages() {
     advert_page_1(0);
-    if (!one_page()) advert_page_2(0);
+    if (profile().pages.count > 1) advert_page_2(0);
 }
 
 }  // namespace
 
-void attach(platform::Machine& machine, Program p, bool second_build) {
+const Profile& profile() { return *bound_profile; }
+
+void attach(platform::Machine& machine, Program p, bool second_build) { attach(machine, profile_for(p, second_build)); }
+
+void attach(platform::Machine& machine, const Profile& profile) {
     bound_machine = &machine;
-    identity = {p, second_build};
+    bound_profile = &profile;
     display = Display{};
+    display.square_bytes = profile.board.square_bytes;
+    display.board_columns = profile.board.board_columns;
     text = TextState{};
     input = InputState{};
     tile_map = TileMap{};
@@ -120,45 +105,12 @@ int status_column_for(int square_bytes, int board_columns) {
 }
 
 void init_graphics() {
-    switch (program()) {
-        case Program::Talven:
-        case Program::Quarn:
-            enter_board_graphics();
-            display.status_column = status_column_for(display.square_bytes, display.board_columns);
-            break;
-        case Program::Tornix:
-            if (display.adapter == ADAPTER_TEXT) {
-                set_video_mode(3);
-                display.screen_base = SEGMENT_CGA;
-            } else {
-                enter_board_graphics();
-            }
-            break;
-        case Program::Belmor:
-            enter_board_graphics();
-            display.status_column = 60;
-            break;
-        case Program::Summet:
-            if (has_adapter_graphics()) set_graphics_mode(0x10, SEGMENT_EGA, 14);
-            else set_graphics_mode(6, SEGMENT_CGA, 8);
-            text.text_colour = 15;
-            select_font();
-            break;
-        case Program::Zorb:
-            enter_board_graphics();
-            set_tile_geometry();
-            break;
-        case Program::Pelton:
-            if (has_adapter_graphics()) {
-                set_graphics_mode(0x0E, SEGMENT_EGA, 8);
-                set_text_colour(15);
-            } else {
-                set_graphics_mode(6, SEGMENT_CGA, 8);
-            }
-            set_tile_geometry();
-            break;
-        case Program::Genola: enter_board_graphics(); break;
-    }
+    const Graphics& g = profile().graphics;
+    if (g.text_adapter && display.adapter == ADAPTER_TEXT) return set_text_screen();
+    enter_graphics_mode();
+    if (g.status_from_board) display.status_column = status_column_for(display.square_bytes, display.board_columns);
+    else if (g.status_column) display.status_column = g.status_column;
+    if (g.tiles) set_tile_geometry();
 }
 
 int picture_mode(int resolution_index) {
@@ -196,42 +148,38 @@ void blank_palette() {
 
 void load_palette() {
     for (int i = 0; i < 16; ++i) {
-        int value = is(Program::Genola) ? GENOLA_PALETTE[i] : BOARD_PALETTES[(display.palette_set + i) & 31];
+        const uint8_t* own = profile().graphics.palette;
+        int value = own ? own[i] : BOARD_PALETTES[(display.palette_set + i) & 31];
         set_palette_register(i, value);
     }
 }
 
-void write_graphics_register(uint16_t word) { machine().out_word(0x3CE, word); }
+void write_graphics_register(uint16_t word) { machine().out_word(platform::PORT_GRAPHICS_INDEX, word); }
 
 void adapter_prompt() {
-    const bool tornix = is(Program::Tornix);
-    const char* choices = tornix ? "tcev" : "cev";
+    const bool with_text = profile().graphics.text_adapter;
+    const char* choices = with_text ? "tcev" : "cev";
     set_cursor(1, 25);
-    put_string(tornix ? "  Do you want TEXT, CGA, EGA or VGA Graphics (Type:- t,c,e or v) ?"
-                      : "  Do you want CGA, EGA or VGA Graphics (Type:- c,e or v) ?");
-    if (is(Program::Zorb) || is(Program::Summet)) noise_burst();
-    else sound_chime();
+    put_string(with_text ? "  Do you want TEXT, CGA, EGA or VGA Graphics (Type:- t,c,e or v) ?"
+                         : "  Do you want CGA, EGA or VGA Graphics (Type:- c,e or v) ?");
+    prompt_sound();
     for (;;) {
         int k = poll_key();
         if (k < 0x60) k += 0x20;
         int i = find_char(choices, k);
         if (i >= 0) {
-            display.adapter = tornix ? i - 1 : i;
+            display.adapter = with_text ? i - 1 : i;
             break;
         }
         idle();
     }
-    if (tornix && display.adapter == ADAPTER_TEXT) input.use_mouse = 0;
+    if (display.adapter == ADAPTER_TEXT) input.use_mouse = 0;
     machine().adapter = machine_adapter(display.adapter);
 }
 
 void notice_and_adapter(int ask) {
-    if (is(Program::Summet) || is(Program::Pelton)) {
-        set_video_mode(3);
-        display.screen_base = SEGMENT_CGA;
-    } else {
-        text_screen(0x0E, 0);
-    }
+    if (profile().pages.notice_on_plain_text) set_text_screen();
+    else text_screen(0x0E, 0);
     text_screen(0x0F, 25);
     show_notice_text();
     if (ask) {
@@ -255,8 +203,8 @@ void about_sequence() {
 }
 
 void closing_sequence() {
-    const bool summet_form = one_page();
-    if (summet_form) {
+    const Pages& p = profile().pages;
+    if (p.closing_with_notice) {
         notice_and_adapter(0);
         do advert_page_1(0);
         while (order_form());
@@ -264,7 +212,7 @@ void closing_sequence() {
         advert_page_1(1);
         return;
     }
-    if (is(Program::Tornix) || is(Program::Genola)) text_screen(0x0E, 0);
+    if (p.closing_on_yellow) text_screen(0x0E, 0);
     else set_video_mode(3);
     do show_pages();
     while (order_form());
@@ -279,23 +227,29 @@ namespace {
     end_program();
 }
 
-bool graphics_once() { return is(Program::Summet) || is(Program::Pelton); }
-
-bool title_ctrl_c_ends() { return is(Program::Talven) || is(Program::Quarn) || is(Program::Genola); }
+// After a game: true when the outer loop goes on.
+bool game_continues() {
+    if (display.key != KEY_CTRL_C) return true;
+    switch (profile().keys.game_ctrl_c) {
+        case GameCtrlC::Ignored: return true;
+        case GameCtrlC::EndAtOnce: end_in_text_mode();
+        case GameCtrlC::Closing: break;
+    }
+    return false;
+}
 
 }  // namespace
 
-void outer_loop(void (*title_screen)(), void (*play_game)()) {
-    if (graphics_once()) init_graphics();
+void outer_loop(FunctionRef<void()> title_screen, FunctionRef<void()> play_game) {
+    const bool once = profile().graphics.once;
+    if (once) init_graphics();
     for (;;) {
-        if (!graphics_once()) init_graphics();
+        if (!once) init_graphics();
         title_screen();
-        if (display.key == KEY_CTRL_C && title_ctrl_c_ends()) end_in_text_mode();
+        if (display.key == KEY_CTRL_C && profile().keys.title_ctrl_c_ends) end_in_text_mode();
         if (display.key == KEY_ESC) break;
         play_game();
-        if (is(Program::Tornix) || display.key != KEY_CTRL_C) continue;
-        if (is(Program::Belmor)) end_in_text_mode();
-        break;
+        if (!game_continues()) break;
     }
     closing_sequence();
 }

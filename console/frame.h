@@ -2,7 +2,10 @@
 #include <array>
 #include <cstdint>
 
+#include "console/callback.h"
 #include "console/program.h"
+#include "vocab/adapter.h"
+#include "vocab/keys.h"
 
 namespace platform {
 class Machine;
@@ -13,13 +16,12 @@ namespace console {
 constexpr uint16_t SEGMENT_EGA = 0xA000;
 constexpr uint16_t SEGMENT_CGA = 0xB800;
 
-constexpr int ADAPTER_TEXT = -1;  // TORNIX only
-constexpr int ADAPTER_CGA = 0;
-constexpr int ADAPTER_EGA = 1;
-constexpr int ADAPTER_VGA = 2;
-
-constexpr int KEY_CTRL_C = 3;
-constexpr int KEY_ESC = 27;
+using vocab::ADAPTER_CGA;
+using vocab::ADAPTER_EGA;
+using vocab::ADAPTER_TEXT;
+using vocab::ADAPTER_VGA;
+using vocab::KEY_CTRL_C;
+using vocab::KEY_ESC;
 
 struct Display {
     int adapter = ADAPTER_EGA;
@@ -35,12 +37,12 @@ struct Display {
 
 extern Display display;
 
-// The palette tables of TALVEN and QUARN (sets 0 and 16) and GENOLA's table.
+// The palette tables of TALVEN and QUARN (sets 0 and 16).
 extern const std::array<int16_t, 32> BOARD_PALETTES;
-extern const std::array<int16_t, 16> GENOLA_PALETTE;
 
 // Binds the library to a machine and a program, with all state fresh.
 void attach(platform::Machine& machine, Program program, bool second_build = false);
+void attach(platform::Machine& machine, const Profile& profile);
 platform::Machine& machine();
 
 void set_video_mode(int mode);
@@ -67,8 +69,9 @@ void about_sequence();
 
 // The outer loop of the programs: graphics, title screen (which sets
 // display.key), a game unless the key says otherwise; the per-program keys
-// lead to the closing sequence or end the program at once.
-void outer_loop(void (*title_screen)(), void (*play_game)());
+// lead to the closing sequence or end the program at once. Both are any
+// callable, e.g. lambdas capturing the program's state.
+void outer_loop(FunctionRef<void()> title_screen, FunctionRef<void()> play_game);
 
 // Returns to DOS at once from anywhere: text mode stays as it is.
 [[noreturn]] void end_program();

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "console/frame.h"
-#include "console/random.h"
 #include "console/text.h"
 #include "platform/machine.h"
+#include "vocab/random.h"
 
 namespace console {
 
@@ -26,7 +26,7 @@ void sleep_until(uint64_t t_us) {
     while (m.now_us() < t_us) m.sleep_until(t_us);
 }
 
-bool has_sound_switch() { return is(Program::Talven) || is(Program::Quarn) || is(Program::Zorb); }
+const Sounds& sounds() { return profile().sounds; }
 
 void sweep(int from, int below, int step, bool by_ticks) {
     speaker_on();
@@ -38,10 +38,15 @@ void sweep(int from, int below, int step, bool by_ticks) {
     speaker_off();
 }
 
+void sound_fallback(Fallback f) {
+    if (f == Fallback::Chime) sound_chime();
+    else if (f == Fallback::Noise) noise_burst();
+}
+
 }  // namespace
 
 int key_direction(int key) {
-    int i = find_char(CURSOR_KEYS, key);
+    int i = find_char(vocab::CURSOR_KEYS, key);
     return (key == 0 || i < 0) ? -1 : i % 8;
 }
 
@@ -61,20 +66,20 @@ void wait_ticks(int16_t n) {
 void detect_retrace() {
     platform::Machine& m = machine();
     uint32_t start = read_ticks();
-    int s = m.in(0x3DA) & 8;
+    int s = m.in(platform::PORT_INPUT_STATUS) & 8;
     for (;;) {
         if (ticks_since(start, read_ticks()) >= 3) {
             input.retrace_ok = 0;
             return;
         }
-        if ((m.in(0x3DA) & 8) != s) return;
+        if ((m.in(platform::PORT_INPUT_STATUS) & 8) != s) return;
         uint64_t now = m.now_us();
         m.sleep_until(std::min(m.next_retrace_change(now), m.tick_start_after(now)));
     }
 }
 
 void wait_retrace() {
-    if (!input.retrace_ok && !is(Program::Pelton)) return;
+    if (!input.retrace_ok && !sounds().frame_wait_always) return;
     platform::Machine& m = machine();
     sleep_until(m.next_retrace_start(m.now_us()));
 }
@@ -82,7 +87,7 @@ void wait_retrace() {
 void delay_frames(int n) {
     if (input.retrace_ok) {
         for (int i = 0; i < n; ++i) wait_retrace();
-    } else if (n == 1 && is(Program::Talven)) {
+    } else if (n == 1 && sounds().single_frame_tick) {
         wait_ticks(1);
     } else {
         wait_ticks(int16_t(n / 2));
@@ -96,22 +101,22 @@ uint16_t set_tone(int32_t hz) {
     // A zero frequency would divide by zero; the counter's longest period stands in.
     uint16_t divisor = hz == 0 ? 0 : uint16_t((1331000 / hz) & 0xFFFF);
     platform::Machine& m = machine();
-    m.out(0x43, 0xB6);
-    m.out(0x42, divisor & 0xFF);
-    m.out(0x42, divisor >> 8);
+    m.out(platform::PORT_PIT_CONTROL, platform::PIT_CHANNEL_2_SQUARE_WAVE);
+    m.out(platform::PORT_PIT_CHANNEL_2, divisor & 0xFF);
+    m.out(platform::PORT_PIT_CHANNEL_2, divisor >> 8);
     return divisor;
 }
 
-void save_speaker_state() { input.speaker_save = machine().in(0x61); }
+void save_speaker_state() { input.speaker_save = machine().in(platform::PORT_SPEAKER); }
 
 void speaker_on() {
-    if (!is(Program::Pelton)) save_speaker_state();
-    if (!has_sound_switch() || input.sound_on) machine().out(0x61, uint8_t(input.speaker_save | 3));
+    if (!sounds().speaker_saved_once) save_speaker_state();
+    if (!sounds().sound_switch || input.sound_on) machine().out(platform::PORT_SPEAKER, uint8_t(input.speaker_save | 3));
 }
 
 // The saved state is written back with the speaker bits clear, so a save
 // taken while a tone was sounding cannot leave the speaker on.
-void speaker_off() { machine().out(0x61, uint8_t(input.speaker_save & ~3)); }
+void speaker_off() { machine().out(platform::PORT_SPEAKER, uint8_t(input.speaker_save & ~3)); }
 
 void beep(int hz, int frames) {
     set_tone(hz);
@@ -135,49 +140,29 @@ void click(int hz) {
 }
 
 void sound_chime() {
-    if (earlier_generation()) {
-        for (int hz : {500, 1000, 750}) beep(hz, 2);
-    } else if (is(Program::Pelton)) {
-        for (int hz : {500, 1000, 500, 750}) beep_ticks(hz, 1);
-    } else {
-        for (int hz : {500, 1000, 750}) beep_ticks(hz, 1);
+    const bool in_frames = profile().generation.chime_in_frames;
+    for (int hz : sounds().chime) {
+        if (hz == 0) break;
+        if (in_frames) beep(hz, 2);
+        else beep_ticks(hz, 1);
     }
 }
 
 void sound_sweep(int step) {
-    switch (program()) {
-        case Program::Talven:
-        case Program::Quarn:
-            sweep(100, 1200, 50, false);
-            break;
-        case Program::Tornix:
-            if (!input.retrace_ok) sound_chime();
-            else sweep(50, 1500, 90, false);
-            break;
-        case Program::Belmor: sweep(50, 1500, 100, false); break;
-        case Program::Summet:
-            if (!input.retrace_ok) noise_burst();
-            else sweep(50, 1500, 100, false);
-            break;
-        case Program::Genola:
-            if (!input.retrace_ok) sound_chime();
-            else sweep(50, 1500, 100, false);
-            break;
-        case Program::Zorb:
-            if (!input.retrace_ok) noise_burst();
-            else sweep(50, 1500, step > 0 ? step : 100, false);
-            break;
-        case Program::Pelton: sweep(500, 1901, 200, true); break;
-    }
+    const Sweep& s = sounds().sweep;
+    if (!input.retrace_ok && s.no_retrace != Fallback::None) return sound_fallback(s.no_retrace);
+    sweep(s.from, s.below, s.step_from_caller && step > 0 ? step : s.step, s.by_ticks);
 }
 
 void noise_burst() {
-    if (is(Program::Summet)) {
-        for (int i = 0; i < 10; ++i) click((random_number() & 0x3FF) + 100);
-    } else {
-        for (int i = 0; i < 9; ++i) click(random_number() % 2000 + 100);
+    const Sounds& s = sounds();
+    for (int i = 0; i < s.noise_clicks; ++i) {
+        const int r = random_number();
+        click((s.noise_mask ? (r & s.noise_mask) : r % s.noise_modulus) + 100);
     }
 }
+
+void prompt_sound() { sound_fallback(sounds().noise_prompts ? Fallback::Noise : Fallback::Chime); }
 
 void call_mouse_driver(int function) {
     int ax = 0, bx = 0, cx = 0, dx = 0;
@@ -209,6 +194,6 @@ int read_mouse() {
 
 void seed_random(uint32_t seed) { input.seed = seed; }
 
-int random_number() { return next_random(input.seed); }
+int random_number() { return vocab::next_random(input.seed); }
 
 }  // namespace console

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "vocab/keys.h"
+
 namespace console {
 
-// Cursor key map: position i (mod 8) of a key selects direction i.
-constexpr const char* CURSOR_KEYS = "12346789OPQKMGHI";
+using vocab::CURSOR_KEYS;  // position i (mod 8) of a key selects direction i
 extern const int DIRECTION_DX[8];
 extern const int DIRECTION_DY[8];
 // Direction of a key, or -1.
@@ -50,6 +51,8 @@ void click(int hz);
 void sound_chime();
 void sound_sweep(int step = 100);
 void noise_burst();
+// The sound before a prompt: the noise burst or the chime, by program.
+void prompt_sound();
 
 // Mouse.
 void call_mouse_driver(int function);

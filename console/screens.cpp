@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "vocab/keys.h"
+
 #include "console/frame.h"
 #include "console/input.h"
 #include "console/text.h"
@@ -9,8 +11,6 @@
 namespace console {
 
 namespace {
-
-const char* const PROGRAM_NAMES[] = {"TALVEN", "QUARN", "TORNIX", "CAPTAIN ZORB", "BELMOR", "SUMMET", "PELTON", "GENOLA"};
 
 const char* const NOTICE_TOP =
     "\n"
@@ -56,8 +56,9 @@ const char* const PAGE_1 =
     "    SUMMET  A grid of numbers: you take from the row, the computer from the\n"
     "            column of the last move, and the larger total wins.\n"
     "\n"
-    "  All board games: numeric keypad or mouse, a pull-down menu and help on F10.\n"
-    "  On the next page: arcade action and a picture generator.\n";
+    "  All board games: numeric keypad or mouse, a pull-down menu and help on F10.\n";
+// Only where a second page follows.
+const char* const PAGE_1_NEXT = "  On the next page: arcade action and a picture generator.\n";
 
 const char* const PAGE_2 =
     "         T H E   O C T A G O N   C O L L E C T I O N   -   A R C A D E\n"
@@ -114,23 +115,17 @@ void finish_page(int last) {
 }  // namespace
 
 void pause_space() {
-    if (earlier_generation()) {
-        sound_chime();
-        wait_ticks(10);
-    } else {
-        if (is(Program::Zorb) || is(Program::Summet)) noise_burst();
-        else sound_chime();
-        wait_ticks(20);
-    }
+    prompt_sound();
+    wait_ticks(int16_t(profile().generation.pause_ticks));
     put_string("                    Hit SPACE to Continue.");
-    while (poll_key() != 32) idle();
+    while (poll_key() != vocab::KEY_SPACE) idle();
 }
 
 void show_notice_text() {
     set_cursor(1, 1);
     put_string(NOTICE_TOP);
     put_string("  ");
-    put_string(PROGRAM_NAMES[int(program())]);
+    put_string(profile().name);
     put_string(NOTICE_BODY);
 }
 
@@ -140,6 +135,7 @@ void advert_page_1(int last) {
     colour_rows({2, 9, 14, 25}, 0x0F);
     set_cursor(1, 1);
     put_string(PAGE_1);
+    if (profile().pages.count > 1) put_string(PAGE_1_NEXT);
     finish_page(last);
 }
 
@@ -183,9 +179,9 @@ int order_form() {
         switch (k) {
             case 0: idle(); break;
             case '!': return 1;
-            case 27: return 0;
-            case 13: put_string("\n"); break;
-            case 8: put_string("\b \b"); break;
+            case vocab::KEY_ESC: return 0;
+            case vocab::KEY_ENTER: put_string("\n"); break;
+            case vocab::KEY_BS: put_string("\b \b"); break;
             default: put_char(k); break;
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace console {
 
@@ -10,11 +11,12 @@ void advert_page_2(int last);
 // 1 when the user asked to see the pages again ("!"), 0 on ESC.
 int order_form();
 
-// What the board games draw around their help pages.
+// What the board games draw around their help pages: any callable (a
+// lambda may capture the game's state); an empty one draws nothing.
 struct HelpDecoration {
-    void (*draw_title_bitmaps)() = nullptr;
-    void (*draw_border_ring)() = nullptr;
-    void (*reload_board_bitmaps)() = nullptr;
+    std::function<void()> draw_title_bitmaps;
+    std::function<void()> draw_border_ring;
+    std::function<void()> reload_board_bitmaps;
 };
 
 // Paged help: each page in graphics mode; the last one is the command

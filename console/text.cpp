@@ -14,7 +14,7 @@ namespace {
 
 // The board-game library of TALVEN and QUARN keeps the status panel at a
 // board-dependent column; the others at column 60.
-bool board_status_column() { return is(Program::Talven) || is(Program::Quarn); }
+bool board_status_column() { return profile().graphics.status_from_board; }
 
 int status_start() { return board_status_column() ? display.status_column : 60; }
 
@@ -34,7 +34,7 @@ void put_digits(uint32_t magnitude, bool negative) {
 void set_cursor(int column, int row) { machine().video.set_cursor(column - 1, row - 1); }
 
 void put_char(int c) {
-    if (earlier_generation()) ++text.column_counter;
+    if (profile().generation.counts_columns) ++text.column_counter;
     int colour = display.adapter <= ADAPTER_CGA ? 15 : text.text_colour;
     machine().teletype(uint8_t(c), uint8_t(colour));
 }

@@ -4,6 +4,8 @@
 
 namespace vocab {
 
+constexpr int KEY_CTRL_C = 3;
+constexpr int KEY_CTRL_F = 6;
 constexpr int KEY_BS = 8;
 constexpr int KEY_TAB = 9;
 constexpr int KEY_ENTER = 13;

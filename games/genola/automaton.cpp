@@ -1,6 +1,6 @@
 #include "automaton.h"
 
-#include "console/random.h"
+#include "vocab/random.h"
 
 namespace genola {
 
@@ -30,7 +30,7 @@ void limit_resolution(Settings& s, int adapter) {
     else if (adapter == 1 && s.resolution > 2) s.resolution = 2;
 }
 
-int draw_random(uint32_t& state) { return console::next_random(state); }
+int draw_random(uint32_t& state) { return vocab::next_random(state); }
 
 uint16_t generator_seed(int16_t seed) { return static_cast<uint16_t>(seed + 2); }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "vocab/keys.h"
+
 namespace genola {
 
 constexpr int MAX_WIDTH = 640;
@@ -29,11 +31,11 @@ struct Settings {
 };
 
 // Option keys of the options screen (F1..F4 arrive as their scan codes).
-constexpr int KEY_F1 = ';';
-constexpr int KEY_F2 = '<';
-constexpr int KEY_F3 = '=';
-constexpr int KEY_F4 = '>';
-constexpr int KEY_F10 = 'D';
+using vocab::KEY_F1;
+using vocab::KEY_F10;
+using vocab::KEY_F2;
+using vocab::KEY_F3;
+using vocab::KEY_F4;
 
 // Applies one option key; false when the key is not an option key.
 bool apply_option_key(Settings& settings, int key);

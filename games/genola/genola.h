@@ -8,8 +8,8 @@
 
 namespace genola {
 
-constexpr int KEY_SPACE = ' ';
-constexpr int KEY_RETURN = 13;
+using vocab::KEY_ENTER;
+using vocab::KEY_SPACE;
 constexpr int FRAME_COLUMNS = 26;
 constexpr int FRAME_ROWS = 19;
 constexpr int OPTIONS_LINE_END = 76;  // last text column the options line covers
@@ -54,7 +54,7 @@ Outcome draw_generations(Genola& g);
 // The picture generator, from the options screen; returns to it.
 void run_pictures(Genola& g, bool continuous);
 
-// The whole program after the console is attached.
-void run_program();
+// The whole program after the console is attached, on state the caller owns.
+void run_program(Genola& g);
 
 }  // namespace genola

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "console/console.h"
 #include "genola.h"
 #include "platform/run.h"
@@ -5,6 +7,7 @@
 int main(int argc, char** argv) {
     return platform::run_program(argc, argv, "GENOLA", [](platform::Machine& m) {
         console::attach(m, console::Program::Genola);
-        genola::run_program();
+        auto state = std::make_unique<genola::Genola>();
+        genola::run_program(*state);
     });
 }

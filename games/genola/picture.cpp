@@ -33,7 +33,7 @@ Outcome draw_generations(Genola& g) {
         mutate_row(a, console::input.seed);
         int k = console::poll_key();
         if (k == console::KEY_ESC) return Outcome::Options;
-        if (k == KEY_RETURN) return Outcome::NewSeed;
+        if (k == KEY_ENTER) return Outcome::NewSeed;
     }
     return Outcome::Complete;
 }
@@ -49,7 +49,7 @@ Outcome after_picture(Genola& g) {
     }
     for (;;) {
         int k = console::poll_key();
-        if (k == KEY_RETURN) return Outcome::NewSeed;
+        if (k == KEY_ENTER) return Outcome::NewSeed;
         if (k == 'a') return Outcome::Again;
         if (k == '?') console::put_string_int("Seed=", g.shown_seed);
         if (k == console::KEY_ESC || k == KEY_SPACE) return Outcome::Options;
@@ -75,22 +75,10 @@ void run_pictures(Genola& g, bool continuous) {
     }
 }
 
-namespace {
-
-Genola* current = nullptr;
-
-void options_entry() { console::display.key = options_screen(*current); }
-
-void picture_entry() { run_pictures(*current, console::display.key == KEY_RETURN); }
-
-}  // namespace
-
-void run_program() {
-    static Genola state;
-    state = Genola{};
-    current = &state;
+void run_program(Genola& g) {
     console::start_sequence();
-    console::outer_loop(options_entry, picture_entry);
+    console::outer_loop([&g] { console::display.key = options_screen(g); },
+                        [&g] { run_pictures(g, console::display.key == KEY_ENTER); });
 }
 
 }  // namespace genola

@@ -72,7 +72,7 @@ int run_options_keys(Genola& g) {
             apply_option_key(g.settings, k);
         }
         if (k != 0) draw_options_line(g);
-        if (k == KEY_SPACE || k == console::KEY_ESC || k == KEY_RETURN || k == console::KEY_CTRL_C) return k;
+        if (k == KEY_SPACE || k == console::KEY_ESC || k == KEY_ENTER || k == console::KEY_CTRL_C) return k;
         console::idle();
     }
 }

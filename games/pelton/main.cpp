@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
     return platform::run_program(argc, argv, "PELTON", [](platform::Machine& m) {
         console::attach(m, console::Program::Pelton);
-        pelton::run_program();
+        pelton::Session session;
+        pelton::run_program(session);
     });
 }

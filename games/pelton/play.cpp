@@ -6,24 +6,17 @@
 
 namespace pelton {
 
-namespace {
-
-Session session;
-
-void show_cell(int column, int row, int code) { console::set_tile(column, row, code); }
-void show_at(int x, int y, int code) { console::draw_tile_at(x, y, code); }
-void tone(int hz) { console::set_tone(hz); }
-
-void title_step() { console::display.key = title_screen(session.world, session.high_score); }
-
-void game_step() { console::display.key = play_game(session); }
-
-}  // namespace
+void ScreenOutput::show_cell(int column, int row, int code) { console::set_tile(column, row, code); }
+void ScreenOutput::show_at(int x, int y, int code) { console::draw_tile_at(x, y, code); }
+void ScreenOutput::tone(int hz) { console::set_tone(hz); }
+void ScreenOutput::speaker_on() { console::speaker_on(); }
+void ScreenOutput::speaker_off() { console::speaker_off(); }
+void ScreenOutput::show_status() { pelton::show_status(session.world, session.high_score); }
 
 void connect_world(Session& s) {
     World& w = s.world;
     w.cells = &console::tile_map.cells;
-    w.out = Output{show_cell, show_at, tone, console::speaker_on, console::speaker_off};
+    w.out = &s.output;
     w.colours = initial_colours();
     console::tile_map.set = console::TileSet{tile_bitmaps().data(), w.colours.data(), TILE_COUNT};
 }
@@ -53,7 +46,6 @@ int play_game(Session& s) {
             ended_by = k;
             break;
         }
-        if (r.pass_ended) show_status(w, s.high_score);
         if (r.result == FrameResult::GameOver) {
             show_game_over();
             break;
@@ -68,11 +60,11 @@ int play_game(Session& s) {
     return ended_by;
 }
 
-void run_program() {
-    session = Session{};
-    connect_world(session);
+void run_program(Session& s) {
+    connect_world(s);
     console::start_sequence();
-    console::outer_loop(title_step, game_step);
+    console::outer_loop([&s] { console::display.key = title_screen(s.world, s.high_score); },
+                        [&s] { console::display.key = play_game(s); });
 }
 
 }  // namespace pelton

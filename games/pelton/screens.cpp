@@ -6,7 +6,6 @@ namespace pelton {
 
 namespace {
 
-constexpr int KEY_SPACE = 32;
 constexpr int FRAME_TICKS = 17;
 constexpr int FRAME_A = STAR;
 constexpr int FRAME_B = SMALL_CROSS;

@@ -1,6 +1,6 @@
 #include "world.h"
 
-#include "console/random.h"
+#include "vocab/random.h"
 
 namespace pelton {
 
@@ -14,18 +14,17 @@ constexpr int PLANE_LEFT_END = 2;
 constexpr int PLANE_TOP = 2;
 constexpr int PLANE_BOTTOM = 87;
 constexpr int WHISTLE_HZ = 1000;
-constexpr int KEY_SPACE = 32;
 
 void show_at(const World& w, int x, int y, int code) {
-    if (w.out.show_at) w.out.show_at(x, y, code);
+    if (w.out) w.out->show_at(x, y, code);
 }
 
 void sound_tone(const World& w, int hz) {
-    if (w.out.tone) w.out.tone(hz);
+    if (w.out) w.out->tone(hz);
 }
 
 void speaker_off(const World& w) {
-    if (w.out.speaker_off) w.out.speaker_off();
+    if (w.out) w.out->speaker_off();
 }
 
 bool inside(int column, int row) {
@@ -58,7 +57,7 @@ void put_terrain_cell(World& w, int x, int j, int h, int d) {
 
 void seed_random(uint32_t& state, uint16_t seed) { state = seed; }
 
-int random_number(uint32_t& state) { return console::next_random(state); }
+int random_number(uint32_t& state) { return vocab::next_random(state); }
 
 std::array<int16_t, TILE_COUNT> initial_colours() {
     std::array<int16_t, TILE_COUNT> c{};
@@ -83,7 +82,7 @@ int get_cell(const World& w, int column, int row) {
 void put_cell(World& w, int column, int row, int code) {
     if (!inside(column, row)) return;
     (*w.cells)[column + FIELD_COLUMNS * row] = static_cast<uint8_t>(code);
-    if (w.out.show_cell) w.out.show_cell(column, row, code);
+    if (w.out) w.out->show_cell(column, row, code);
 }
 
 bool is_target(const World& w, int code) { return w.points[code] != 0; }
@@ -206,7 +205,7 @@ FrameResult judge_pass(const World& w) {
 }
 
 void drop_bomb(World& w) {
-    if (w.sound_on && w.out.speaker_on) w.out.speaker_on();
+    if (w.sound_on && w.out) w.out->speaker_on();
     w.bombs_this_pass += 1;
     w.bomb.x = w.plane.x + 8;
     w.bomb.y = w.plane.y + 6;
@@ -287,6 +286,7 @@ FrameReport play_frame(World& w, uint32_t& rng, int key) {
     }
     if (!w.hold && move_plane(w, rng)) {
         report.pass_ended = true;
+        if (w.out) w.out->show_status();
         report.result = judge_pass(w);
         if (report.result != FrameResult::Playing) return report;
     }

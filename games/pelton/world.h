@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "vocab/keys.h"
+
 namespace pelton {
 
 constexpr int FIELD_COLUMNS = 40;
@@ -51,13 +53,16 @@ constexpr int BOMB_RIGHT_LIMIT = 156;  // bomb x beyond this has left the screen
 void seed_random(uint32_t& state, uint16_t seed);
 int random_number(uint32_t& state);
 
-// How the world shows what it changes; any hook may be left empty.
+// How the world shows what it changes; each hook does nothing unless the
+// program's output overrides it.
 struct Output {
-    void (*show_cell)(int column, int row, int code) = nullptr;  // a stored cell changed
-    void (*show_at)(int x, int y, int code) = nullptr;            // byte column, pixel row
-    void (*tone)(int hz) = nullptr;
-    void (*speaker_on)() = nullptr;
-    void (*speaker_off)() = nullptr;
+    virtual ~Output() = default;
+    virtual void show_cell(int /*column*/, int /*row*/, int /*code*/) {}  // a stored cell changed
+    virtual void show_at(int /*x*/, int /*y*/, int /*code*/) {}           // byte column, pixel row
+    virtual void tone(int /*hz*/) {}
+    virtual void speaker_on() {}
+    virtual void speaker_off() {}
+    virtual void show_status() {}  // the status line, at the end of a pass
 };
 
 struct Plane {
@@ -89,7 +94,7 @@ struct Touch {
 
 struct World {
     Cells* cells = nullptr;
-    Output out;
+    Output* out = nullptr;  // none: nothing is shown
 
     std::array<int16_t, POINTS_SIZE> points{};
     std::array<int16_t, TILE_COUNT> colours{};
@@ -134,14 +139,15 @@ int special_tile(int i);
 enum class FrameResult { Playing, Quit, GameOver, NextLevel };
 struct FrameReport {
     FrameResult result = FrameResult::Playing;
-    bool pass_ended = false;  // the status line is due
+    bool pass_ended = false;  // the status line was shown
 };
 // Keys: ESC (27) quits the game, F1 (59) toggles the sound, CHEAT_KEY
 // toggles the cheat and 'n' under the cheat ends the level. CTRL-C (3) is
 // no game key; the cheat key keeps clear of it.
-constexpr int KEY_ESC = 27;
-constexpr int KEY_CTRL_C = 3;
-constexpr int KEY_F1 = 59;
+using vocab::KEY_CTRL_C;
+using vocab::KEY_ESC;
+using vocab::KEY_F1;
+using vocab::KEY_SPACE;
 constexpr int CHEAT_KEY = 11;  // CTRL-K: no other command and no extended scan code
 bool handle_key(World& w, int key);  // false when the game is to end
 FrameReport play_frame(World& w, uint32_t& rng, int key);

@@ -9,8 +9,6 @@ namespace {
 constexpr int BLINK_STEPS = 16;
 constexpr int BLINK_HIDE_STEP = 9;
 constexpr int BLINK_RESTART = -25;
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_BLANK = 32;
 
 struct Selection {
   int from;
@@ -85,11 +83,11 @@ int choose_destination(Board& b, MoveList& m, MoveInputIO& io, int from) {
     }
     const int key = io.poll_key();
     int dx = 0, dy = 0;
-    if (key == KEY_ESCAPE || key == KEY_BLANK) {
+    if (key == vocab::KEY_ESC || key == vocab::KEY_SPACE) {
       hide(io, b, m, s);
       return -1;
     }
-    if (key == KEY_RETURN) {
+    if (key == KEY_ENTER) {
       hide(io, b, m, s);
       return s.king ? s.target : -1;
     }

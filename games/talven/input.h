@@ -4,6 +4,7 @@
 
 #include "board.h"
 #include "movegen.h"
+#include "vocab/keys.h"
 
 namespace talven {
 
@@ -11,8 +12,8 @@ constexpr int STATUS_PROMPT_ROW = 20;
 constexpr int STATUS_MESSAGE_ROW = 21;
 constexpr int COLOUR_WARNING = 12;
 constexpr int COLOUR_CURRENT = -1;  // the colour already in use
-constexpr int KEY_RETURN = 13;
-constexpr char CURSOR_KEYS[] = "12346789OPQKMGHI";
+using vocab::CURSOR_KEYS;
+using vocab::KEY_ENTER;
 
 struct MoveInputIO : MoveAnimator {
   virtual int poll_key() = 0;

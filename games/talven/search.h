@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "board.h"
-#include "console/random.h"
+#include "vocab/keys.h"
+#include "vocab/random.h"
 #include "evaluate.h"
 #include "movegen.h"
 
@@ -24,9 +25,9 @@ constexpr int BEST_LINE_ROWS = 16;
 constexpr int KILLER_PLIES = 65;
 constexpr int OVERFLOW_LINE_LENGTH = 69;
 
-constexpr int KEY_ESC = 27;
-constexpr int KEY_CTRL_F = 6;
-constexpr int KEY_SPACE = 32;
+using vocab::KEY_CTRL_F;
+using vocab::KEY_ESC;
+using vocab::KEY_SPACE;
 
 enum SearchStop : int16_t {
   STOP_NONE = 0,
@@ -40,7 +41,7 @@ enum class OverflowKind { SEARCH, RECUR, MOVE_LIST };
 // The run-time generator's state as the search sees it.
 struct RandomGenerator {
   uint32_t state = 1;
-  int next() { return console::next_random(state); }
+  int next() { return vocab::next_random(state); }
 };
 
 // What the root shows after a searched move.

@@ -101,7 +101,8 @@ TEST_F(ProgramTest, TileFileThatCannotBeCreatedSaysSaveError) {
     EXPECT_TRUE(fs::is_directory(TILE_FILE_NAME));
 }
 
-bool palette_is(const platform::Video& v, const std::array<int16_t, 16>& values) {
+template <class Entry>
+bool palette_is(const platform::Video& v, const std::array<Entry, 16>& values) {
     for (int i = 0; i < 16; ++i)
         if (v.palette(i) != values[i]) return false;
     return true;
@@ -111,8 +112,8 @@ TEST_F(ProgramTest, OptionsScreenIsDrawnBlankAndShownWithTheStandardPalette) {
     bool drawn_blank = false;
     queue_keys({{' ', 0x39}});
     ready = [&] {
-        if (palette_is(machine.video, {})) drawn_blank |= text_at(21, 17, 32) == "Hit SPACE to Start, ESC to Exit.";
-        return palette_is(machine.video, console::GENOLA_PALETTE);
+        if (palette_is(machine.video, std::array<uint8_t, 16>{})) drawn_blank |= text_at(21, 17, 32) == "Hit SPACE to Start, ESC to Exit.";
+        return palette_is(machine.video, platform::STANDARD_PALETTE);
     };
     EXPECT_EQ(options_screen(g), ' ');
     EXPECT_TRUE(drawn_blank);

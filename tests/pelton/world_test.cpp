@@ -11,24 +11,31 @@ struct Drawn {
     int x, y, code;
     bool operator==(const Drawn&) const = default;
 };
-std::vector<Drawn> drawn_at;
-std::vector<int> tones;
-
-void record_at(int x, int y, int code) { drawn_at.push_back({x, y, code}); }
-void record_tone(int hz) { tones.push_back(hz); }
+// Records what the world draws at pixel positions, its tones and the
+// status lines it asks for.
+struct Recorder : Output {
+    std::vector<Drawn> drawn_at;
+    std::vector<int> tones;
+    const World* world = nullptr;
+    std::vector<int32_t> status_scores;  // the score as each status line shows it
+    void show_at(int x, int y, int code) override { drawn_at.push_back({x, y, code}); }
+    void tone(int hz) override { tones.push_back(hz); }
+    void show_status() override { status_scores.push_back(world->score); }
+};
 
 // A fresh world on a field of its own, recording what it draws.
 struct PeltonWorld : ::testing::Test {
     Cells cells{};
     World w;
     uint32_t rng = 1;
+    Recorder out;
+    std::vector<Drawn>& drawn_at = out.drawn_at;
+    std::vector<int>& tones = out.tones;
 
     void SetUp() override {
-        drawn_at.clear();
-        tones.clear();
         w.cells = &cells;
-        w.out.show_at = record_at;
-        w.out.tone = record_tone;
+        w.out = &out;
+        out.world = &w;
         w.colours = initial_colours();
     }
     void set(int column, int row, int code) { cells[column + FIELD_COLUMNS * row] = uint8_t(code); }
@@ -535,6 +542,31 @@ TEST_F(PeltonWorld, WhistleFallsWithTheSteps) {
     play_frame(w, rng, 0);
     const std::vector<int> expected = {1000, 996};
     EXPECT_EQ(tones, expected);
+}
+
+// The status line comes at the pass end, before the bomb's step: a hit in
+// the frame that ends the pass shows in the next pass's status line.
+TEST_F(PeltonWorld, StatusLineAtThePassEndPrecedesThatFramesHit) {
+    level_one();
+    w.specials_left = 5;
+    w.plane.x = 140;
+    w.bombs_this_pass = 1;
+    set(5, 11, w.row_target[1]);
+    w.bomb = Bomb{19, 98, 1, 2, 3};
+    FrameReport r = play_frame(w, rng, 0);
+    ASSERT_TRUE(r.pass_ended);
+    EXPECT_EQ(out.status_scores, std::vector<int32_t>{0});
+    EXPECT_EQ(w.score, w.points[w.row_target[1]]);
+    EXPECT_GT(w.score, 0);
+}
+
+TEST_F(PeltonWorld, NoStatusLineWithinAPass) {
+    level_one();
+    w.specials_left = 5;
+    for (int n = 0; n < 140; ++n) ASSERT_FALSE(play_frame(w, rng, 0).pass_ended);
+    EXPECT_TRUE(out.status_scores.empty());
+    EXPECT_TRUE(fly_to_pass_end(w, rng).pass_ended);
+    EXPECT_EQ(out.status_scores.size(), 1u);
 }
 
 TEST_F(PeltonWorld, BombStillFallingHoldsThePlane) {

@@ -119,7 +119,7 @@ TEST(MoveInput, ManChoosesADirectionAfterTheTargetsBlink) {
 }
 
 TEST(MoveInput, EscapeOrReturnAbandonsAMansInput) {
-  for (const int key : {KEY_ESC, KEY_RETURN, KEY_SPACE}) {
+  for (const int key : {KEY_ESC, KEY_ENTER, KEY_SPACE}) {
     auto f = std::make_unique<InputFixture>();
     setup_board(f->board);
     f->io.keys = {key};
@@ -133,7 +133,7 @@ TEST(MoveInput, KingTargetCursorAndReturn) {
   auto f = std::make_unique<InputFixture>();
   place_pieces(f->board, RULES_POOL, SIDE_WHITE, {{4, 5, WHITE_KING}, {8, 1, BLACK_MAN}});
   // Pool board is not flipped: key 3 moves the target one row down, one column right.
-  f->io.keys = {'3', '3', KEY_RETURN};
+  f->io.keys = {'3', '3', KEY_ENTER};
   EXPECT_EQ(input_human_move(f->board, f->moves, f->io, at(f->board, 4, 5)), 1);
   EXPECT_EQ(f->board.squares[at(f->board, 6, 7)], WHITE_KING);
   EXPECT_TRUE(f->io.said("20:Select Target"));
