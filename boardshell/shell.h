@@ -31,7 +31,8 @@ constexpr int MOUSE_COMMAND = 100;
 enum class EscAction : int8_t {
     Prompt,        // TALVEN: blinking "ABORT  (y,n) ?" with delay_frames
     TornixPrompt,  // shown once, chime once, the "?" blinks by ticks
-    Leave,         // QUARN, BELMOR, SUMMET: leave the game at once
+    Leave,         // BELMOR, SUMMET: leave the game at once, auto-play or not
+    LeaveUnlessAuto,  // QUARN: ends auto-play if on, else leaves at once
 };
 
 // Shared commands a program has (bits of ProgramRow::shared).
@@ -49,6 +50,7 @@ enum SharedCommand : uint32_t {
     CMD_PALETTE = 1u << 10,      // "m": palette_set := 16 - palette_set
     CMD_ABOUT = 1u << 11,        // "*"
     CMD_BEST_LINE = 1u << 12,    // CTRL-B
+    CMD_F6_PALETTE = 1u << 13,   // QUARN: F6 toggles the palette set
 };
 
 // Status panel rows of the shared entries (0 = the program has none).
@@ -59,6 +61,8 @@ struct PanelRows {
     int8_t side = 0;
     int8_t cursor = 0;
     int8_t prompt = 0;  // "ABORT  (y,n) ?"
+    int8_t two_player_colour = 5;
+    const char* two_player_text = "Two Player!";
 };
 
 struct PanelText {
@@ -95,9 +99,12 @@ struct ProgramRow {
     int8_t title_x;            // text column of the title and intro
     bool title_sweep_first;    // sweep before the options line and border
     bool title_new_images;     // TORNIX's decoration step
+    bool centre_cursor;        // cursor starts at (W / 2, H / 2), else (1, 1)
+    bool title_ctrl_c;         // CTRL-C returns from the title screen
 };
 
-const ProgramRow& program_row(Program p);
+// second_build: TALVEN's second build (no "h", CTRL-B or CTRL-C).
+const ProgramRow& program_row(Program p, bool second_build = false);
 
 // Board display geometry (one set a program).
 struct Geometry {
@@ -292,6 +299,8 @@ void change_level(Shell& shell, int key);
 int32_t level_step(Program program, int32_t level_seconds, int key);
 // budget_ticks (and TALVEN's hard limit) from level_seconds.
 void start_budget(LevelState& level, Program program);
+// Adds the seconds of a computer move (ticks x 10 / 182) to time_used.
+void add_time_used(LevelState& level, int32_t elapsed_ticks);
 
 // Status panel frame: the fixed rows, then the shared entries.
 void show_panel_frame(Shell& shell);

@@ -1,0 +1,159 @@
+// The status panel frame and the title screen frame.
+#include "boardshell/shell.h"
+#include "console/console.h"
+#include "vocab/adapter.h"
+#include "vocab/keys.h"
+
+namespace boardshell {
+
+namespace {
+
+bool draughts_panel(const Shell& shell) { return shell.row->piece_codes; }
+
+bool has_border(const Shell& shell) {
+    return !(shell.program == Program::Tornix && console::display.adapter == vocab::ADAPTER_TEXT);
+}
+
+void draw_pair(Shell& shell, int c1, int r1, int c2, int r2, int image) {
+    draw_square_bitmap(shell, c1, r1, image);
+    draw_square_bitmap(shell, c2, r2, image);
+}
+
+// TORNIX: each of the two squares gets an image of its own.
+void draw_pair_new_images(Shell& shell, int c1, int r1, int c2, int r2) {
+    draw_square_bitmap(shell, c1, r1, console::random_number() % 3);
+    draw_square_bitmap(shell, c2, r2, console::random_number() % 3);
+}
+
+void draw_title_screen(Shell& shell) {
+    GameHooks& h = *shell.hooks;
+    console::init_graphics();
+    load_title_bitmaps(shell);
+    console::set_cursor(shell.row->title_x, 3);
+    h.title_text(shell);
+    console::set_text_colour(11);
+    if (shell.row->title_sweep_first) {
+        console::sound_sweep();
+        h.options_line(shell);
+        if (has_border(shell)) draw_title_border(shell);
+    } else {
+        h.options_line(shell);
+        if (has_border(shell)) draw_title_border(shell);
+        console::sound_sweep();
+    }
+}
+
+}  // namespace
+
+void show_panel_frame(Shell& shell) {
+    for (const PanelText* t = shell.row->panel_texts; t && t->row; ++t) {
+        console::set_text_colour(t->colour);
+        console::status_text(t->text, t->row);
+    }
+}
+
+void show_panel_two_player(Shell& shell) {
+    const PanelRows& p = shell.row->panel;
+    if (!p.two_player) return;
+    console::set_text_colour(p.two_player_colour);
+    console::status_line(shell.play.two_player ? p.two_player_text : "", p.two_player);
+}
+
+void show_panel_level(Shell& shell) {
+    const PanelRows& p = shell.row->panel;
+    console::set_text_colour(10);
+    if (p.iq) {
+        console::status_text("IQ:", p.iq);
+        console::put_int(shell.level.iq);
+        console::put_string(draughts_panel(shell) ? "    " : " ");
+    }
+    if (p.level) {
+        console::status_text("Level:", p.level);
+        console::put_long(shell.level.level_seconds);
+        console::put_string(" (+/-)  ");
+    }
+}
+
+void show_panel_side(Shell& shell, const char* white, const char* black, int white_side) {
+    const int row = shell.row->panel.side;
+    if (!row) return;
+    console::set_text_colour(15);
+    console::status_text(shell.play.side == white_side ? white : black, row);
+}
+
+void show_panel_cursor(Shell& shell) {
+    const int row = shell.row->panel.cursor;
+    if (!row) return;
+    console::set_text_colour(14);
+    if (draughts_panel(shell)) console::status_text("Cursor:", row);
+    else console::status_line("Cursor:", row);
+    print_square_name(shell, shell.cursor.column, shell.cursor.row);
+}
+
+void show_best_line_state(Shell& shell) {
+    console::text.column_counter = 0;
+    console::set_cursor(1, 25);
+    console::set_text_colour(2);
+    console::put_string(shell.play.best_line ? "Best-line ON. (CTRL-B disables)" : "Best-line OFF. (CTRL-B enables)");
+    console::pad_to_column(79);
+}
+
+void draw_title_border(Shell& shell) {
+    for (int c = 1; c <= TITLE_COLUMNS; ++c) {
+        draw_square_bitmap(shell, c, 1, console::random_number() % 3);
+        draw_square_bitmap(shell, c, TITLE_ROWS, console::random_number() % 3);
+    }
+    for (int r = 1; r <= TITLE_ROWS; ++r) {
+        draw_square_bitmap(shell, 1, r, console::random_number() % 3);
+        draw_square_bitmap(shell, TITLE_COLUMNS, r, console::random_number() % 3);
+    }
+}
+
+void title_border_step(Shell& shell) {
+    const int c = console::random_number() % TITLE_COLUMNS + 1;
+    const int r = console::random_number() % TITLE_ROWS + 1;
+    if (shell.row->title_new_images) {
+        console::wait_retrace();
+        if (console::random_number() & 1) draw_pair_new_images(shell, c, 1, c, TITLE_ROWS);
+        else draw_pair_new_images(shell, 1, r, TITLE_COLUMNS, r);
+        return;
+    }
+    const int image = console::random_number() % 3;
+    console::wait_retrace();
+    if (console::random_number() & 1) draw_pair(shell, c, 1, c, TITLE_ROWS, image);
+    else draw_pair(shell, 1, r, TITLE_COLUMNS, r, image);
+}
+
+int run_title_screen(Shell& shell) {
+    GameHooks& h = *shell.hooks;
+    draw_title_screen(shell);
+    int bit = int(console::read_ticks() >> 1 & 1);
+    for (;;) {
+        const int now = int(console::read_ticks() >> 1 & 1);
+        if (now != bit) {
+            bit = now;
+            if (has_border(shell)) title_border_step(shell);
+        }
+        const int key = console::poll_key();
+        console::display.key = key;
+        if (key == vocab::key_ctrl('C') && shell.row->title_ctrl_c) return key;
+        if (key == vocab::KEY_SPACE || key == vocab::KEY_ESC) {
+            load_board_bitmaps(shell);
+            console::display.key = key;
+            return key;
+        }
+        if (key == vocab::KEY_F10) {
+            h.show_help(shell);
+            draw_title_screen(shell);
+            continue;
+        }
+        if (key && h.title_key(shell, key)) {
+            draw_title_screen(shell);
+            continue;
+        }
+        if (key) h.options_line(shell);
+        if (!key) console::idle();
+    }
+}
+
+}  // namespace boardshell
