@@ -134,18 +134,30 @@ void prompt_line(const char* prompt, char* buffer, int max) {
 
 namespace {
 
+void report_file_error(bool save) {
+    put_string(save ? "Save Error!\n" : "Load Error!\n");
+    text.file_error = 1;
+}
+
 // One open (or create), one read into `in` (or write from `out`) of length
-// bytes, close.
+// bytes, close. A save whose bytes did not all reach the file, or whose
+// close failed, is reported like a failed create.
 int transfer_file(const char* name, uint8_t* in, const uint8_t* out, int length, bool save) {
     platform::Machine& m = machine();
     int handle = save ? m.dos_create(name) : m.dos_open(name);
     if (handle < 0) {
-        put_string(save ? "Save Error!\n" : "Load Error!\n");
-        text.file_error = 1;
+        report_file_error(save);
         return 0;
     }
-    int n = save ? m.dos_write(handle, out, length) : m.dos_read(handle, in, length);
-    m.dos_close(handle);
+    if (!save) {
+        int n = m.dos_read(handle, in, length);
+        m.dos_close(handle);
+        return n;
+    }
+    int n = length > 0 ? m.dos_write(handle, out, length) : 0;
+    const bool closed = m.dos_close(handle) == 0;
+    if (n < 0) n = 0;
+    if (n < length || !closed) report_file_error(true);
     return n;
 }
 

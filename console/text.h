@@ -27,7 +27,8 @@ int find_char(const char* s, int c);
 void read_line(char* buffer, int max);
 void prompt_line(const char* prompt, char* buffer, int max);
 // One read / write of length bytes. On a failed open or create: "Load
-// Error!" / "Save Error!", file_error set, nothing transferred. Returns the
+// Error!" / "Save Error!", file_error set, nothing transferred. A save that
+// wrote fewer bytes or failed to close shows "Save Error!" too. Returns the
 // bytes transferred.
 int load_file(const char* name, uint8_t* buffer, int length);
 int save_file(const char* name, const uint8_t* buffer, int length);

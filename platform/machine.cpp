@@ -1,11 +1,18 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
-constexpr uint64_t US_PER_DAY = 86400ull * 1000000ull;
+constexpr uint64_t US_PER_TICK_NUMERATOR = 65536ull * 1000000ull;  // a tick is this / PIT_HZ us
+using Wide = unsigned __int128;
 constexpr uint64_t RETRACE_US = 600;  // length of the vertical retrace pulse
 constexpr uint64_t BELL_US = 250000;
 constexpr uint16_t BELL_DIVISOR = 1331;
@@ -13,25 +20,30 @@ constexpr uint16_t BELL_DIVISOR = 1331;
 
 Machine::Machine(Host& host, uint32_t start_second_of_day)
     : host_(host), start_us_of_day_(uint64_t(start_second_of_day % 86400) * 1000000) {
+    files_.fill(-1);
     host_.attach(*this);
 }
 
 Machine::~Machine() {
-    for (auto* f : files_)
-        if (f) std::fclose(f);
+    for (int fd : files_)
+        if (fd >= 0) ::close(fd);
 }
 
-uint32_t Machine::ticks_at(uint64_t t_us) const {
-    uint64_t day_us = (start_us_of_day_ + t_us) % US_PER_DAY;
-    uint64_t ticks = day_us * PIT_HZ / (65536ull * 1000000ull);
-    return uint32_t(std::min<uint64_t>(ticks, TICKS_PER_DAY - 1));
+// Ticks since the midnight before the start, in 128 bits so that no
+// reachable time overflows.
+uint64_t Machine::ticks_since_start_day(uint64_t t_us) const {
+    const Wide total = Wide(start_us_of_day_) + t_us;
+    return uint64_t(total * PIT_HZ / US_PER_TICK_NUMERATOR);
 }
+
+// The count wraps to 0 after TICKS_PER_DAY ticks, so each tick, the last of
+// the day too, lasts one tick length.
+uint32_t Machine::ticks_at(uint64_t t_us) const { return uint32_t(ticks_since_start_day(t_us) % TICKS_PER_DAY); }
 
 uint64_t Machine::tick_start_after(uint64_t t_us) const {
-    uint64_t total = start_us_of_day_ + t_us;
-    uint64_t n = total * PIT_HZ / (65536ull * 1000000ull) + 1;
-    uint64_t at = (n * 65536ull * 1000000ull + PIT_HZ - 1) / PIT_HZ;
-    return at - start_us_of_day_;
+    const Wide n = Wide(ticks_since_start_day(t_us)) + 1;
+    const Wide at = (n * US_PER_TICK_NUMERATOR + PIT_HZ - 1) / PIT_HZ - start_us_of_day_;
+    return at > UINT64_MAX ? UINT64_MAX : uint64_t(at);
 }
 
 uint32_t Machine::read_ticks() {
@@ -200,34 +212,88 @@ void Machine::mouse_call(int function, int& ax, int& bx, int& cx, int& dx) {
     }
 }
 
+namespace {
+
+// Opens a regular file only: O_NONBLOCK keeps a FIFO (or a device) from
+// blocking the open, and anything that is not a regular file is closed
+// again. -1 on failure.
+int open_regular(const std::string& name, int flags) {
+    if (name.find('\0') != std::string::npos) return -1;
+    int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int Machine::store_handle(int fd) {
+    if (fd < 0) return -1;
+    auto slot = std::find(files_.begin(), files_.end(), -1);
+    if (slot == files_.end()) {
+        ::close(fd);
+        return -1;
+    }
+    *slot = fd;
+    return int(slot - files_.begin());
+}
+
+bool Machine::free_slot() const { return std::find(files_.begin(), files_.end(), -1) != files_.end(); }
+
+int Machine::file_of(int handle) const {
+    return handle < 0 || handle >= int(files_.size()) ? -1 : files_[handle];
+}
+
 int Machine::dos_create(const std::string& name) {
-    auto slot = std::find(files_.begin(), files_.end(), nullptr);
-    if (slot == files_.end()) return -1;
-    *slot = std::fopen(name.c_str(), "wb");
-    return *slot ? int(slot - files_.begin()) : -1;
+    if (!free_slot()) return -1;
+    int fd = open_regular(name, O_WRONLY | O_CREAT);
+    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    return store_handle(fd);
 }
 
 int Machine::dos_open(const std::string& name) {
-    auto slot = std::find(files_.begin(), files_.end(), nullptr);
-    if (slot == files_.end()) return -1;
-    *slot = std::fopen(name.c_str(), "rb");
-    return *slot ? int(slot - files_.begin()) : -1;
+    if (!free_slot()) return -1;
+    return store_handle(open_regular(name, O_RDONLY));
 }
 
 int Machine::dos_read(int handle, uint8_t* buffer, int length) {
-    if (handle < 0 || handle >= int(files_.size()) || !files_[handle] || length <= 0) return 0;
-    return int(std::fread(buffer, 1, size_t(length), files_[handle]));
+    const int fd = file_of(handle);
+    if (fd < 0 || length <= 0) return 0;
+    int done = 0;
+    while (done < length) {
+        ssize_t n = ::read(fd, buffer + done, size_t(length - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += int(n);
+    }
+    return done;
 }
 
 int Machine::dos_write(int handle, const uint8_t* buffer, int length) {
-    if (handle < 0 || handle >= int(files_.size()) || !files_[handle] || length <= 0) return 0;
-    return int(std::fwrite(buffer, 1, size_t(length), files_[handle]));
+    const int fd = file_of(handle);
+    if (fd < 0) return -1;
+    int done = 0;
+    while (done < length) {
+        ssize_t n = ::write(fd, buffer + done, size_t(length - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done > 0 ? done : -1;
+        done += int(n);
+    }
+    return done;
 }
 
-void Machine::dos_close(int handle) {
-    if (handle < 0 || handle >= int(files_.size()) || !files_[handle]) return;
-    std::fclose(files_[handle]);
-    files_[handle] = nullptr;
+int Machine::dos_close(int handle) {
+    const int fd = file_of(handle);
+    if (fd < 0) return -1;
+    files_[handle] = -1;
+    return ::close(fd) == 0 ? 0 : -1;
 }
 
 }  // namespace platform

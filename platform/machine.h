@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/host.h"
@@ -62,7 +61,8 @@ public:
     uint64_t now_us() { return host_.now_us(); }
     uint32_t read_ticks();  // charges one poll, pumps the host
     uint32_t ticks_at(uint64_t t_us) const;
-    uint64_t tick_start_after(uint64_t t_us) const;  // first moment the count changes after t
+    // The first moment the count changes after t; exact for any t.
+    uint64_t tick_start_after(uint64_t t_us) const;
     int retrace_hz() const;
     bool retrace_at(uint64_t t_us) const;
     uint64_t next_retrace_start(uint64_t t_us) const;
@@ -92,18 +92,23 @@ public:
     int mouse_x_limit() const;
     int mouse_y_limit() const;
 
-    // DOS handle file services on the current directory. -1 on failure.
+    // DOS handle file services on the current directory, on regular files
+    // only (nothing else is opened, so nothing blocks). Create makes a
+    // missing file and empties an existing one. -1 on failure.
     int dos_create(const std::string& name);
     int dos_open(const std::string& name);
     int dos_read(int handle, uint8_t* buffer, int length);
+    // The bytes that reached the file: fewer than length when the disk
+    // filled, -1 when none could be written.
     int dos_write(int handle, const uint8_t* buffer, int length);
-    void dos_close(int handle);
+    int dos_close(int handle);  // 0, or -1 when the close failed
 
     // The 40x25 tile map of the tile games (set by the console library), for
     // snapshots.
     const uint8_t* tile_map = nullptr;
 
 private:
+    uint64_t ticks_since_start_day(uint64_t t_us) const;
     void speaker_update();
     void beep_bell();
 
@@ -115,7 +120,10 @@ private:
     uint8_t pending_scan_ = 0;
     bool last_audible_ = false;
     uint16_t last_divisor_ = 0;
-    std::array<std::FILE*, 8> files_{};
+    int store_handle(int fd);
+    bool free_slot() const;
+    int file_of(int handle) const;
+    std::array<int, 8> files_{};  // descriptors, -1 for a free handle
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../console/disk.h"
 #include "console/console.h"
 #include "genola.h"
 #include "platform/headless/virtual_host.h"
@@ -31,19 +33,7 @@ protected:
         console::display.adapter = adapter;
         machine.adapter = adapter == console::ADAPTER_CGA ? platform::Adapter::CGA : platform::Adapter::VGA;
     }
-    void SetUp() override {
-        use_adapter(console::ADAPTER_VGA);
-        old_dir = fs::current_path();
-        dir = fs::temp_directory_path() / ("genola_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(old_dir);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { use_adapter(console::ADAPTER_VGA); }
     std::string text_at(int column, int row, int length) const {
         std::string s;
         for (int i = 0; i < length; ++i) s += char(machine.video.text_char(column - 1 + i, row - 1));
@@ -64,13 +54,13 @@ protected:
         };
     }
 
+    ScratchDirectory scratch{"genola_test_"};
     platform::VirtualHost host;
     platform::Machine machine{host};
     Genola g;
     std::vector<std::pair<uint8_t, uint8_t>> pending;
     std::function<bool()> ready;
     uint64_t last_pump_us = 0;
-    fs::path old_dir, dir;
 };
 
 TEST_F(ProgramTest, TileFileHoldsTheFourTilesInOrder) {
@@ -87,6 +77,35 @@ TEST_F(ProgramTest, TileFileReplacesAnOlderFile) {
     std::ofstream(TILE_FILE_NAME) << std::string(2000, 'x');
     ASSERT_TRUE(write_tile_file(g));
     EXPECT_EQ(fs::file_size(TILE_FILE_NAME), 864u);
+}
+
+// The file is created but its bytes never reach the disk: "Save Error!",
+// and the directory holds only what the disk took.
+TEST_F(ProgramTest, TileFileOnAFullDiskSaysSaveError) {
+    for (rlim_t room : {rlim_t(0), rlim_t(500)}) {
+        console::init_graphics();
+        console::set_cursor(10, 5);
+        bool written;
+        {
+            FileSizeLimit full(room);
+            written = write_tile_file(g);
+        }
+        EXPECT_FALSE(written) << room;
+        EXPECT_EQ(text_at(10, 5, 11), "Save Error!") << room;
+        EXPECT_EQ(fs::file_size(TILE_FILE_NAME), room);
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    }
+}
+
+// A FIFO of that name is no file: the save fails at once instead of
+// waiting for a reader.
+TEST_F(ProgramTest, TileFileOverAFifoSaysSaveErrorWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(TILE_FILE_NAME, 0600), 0);
+    console::init_graphics();
+    console::set_cursor(10, 5);
+    EXPECT_FALSE(write_tile_file(g));
+    EXPECT_EQ(text_at(10, 5, 11), "Save Error!");
+    EXPECT_TRUE(fs::is_fifo(TILE_FILE_NAME));
 }
 
 TEST_F(ProgramTest, TileFileThatCannotBeCreatedSaysSaveError) {

@@ -1,0 +1,143 @@
+// The emulated PC's clock and DOS file services.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "disk.h"
+#include "fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t TICK_US_CEIL = 54926;  // 65536e6 / 1193182 rounded up
+
+// Each time, far past where 64-bit products overflowed (about 1.5e13 us),
+// has its next tick change within one tick length.
+TEST(Clock, NextTickIsExactAtAnyTime) {
+    platform::VirtualHost host;
+    for (uint32_t start : {0u, 43200u, 86399u}) {
+        platform::Machine m(host, start);
+        for (uint64_t t : {uint64_t(0), uint64_t(1), uint64_t(54925), uint64_t(15'000'000'000'000ull),
+                           uint64_t(1'000'000'000'000'000ull), uint64_t(1ull << 62), UINT64_MAX / 2}) {
+            const uint64_t next = m.tick_start_after(t);
+            ASSERT_GT(next, t) << start << " " << t;
+            EXPECT_LE(next - t, TICK_US_CEIL) << start << " " << t;
+            EXPECT_EQ(m.ticks_at(next - 1), m.ticks_at(t)) << start << " " << t;
+            EXPECT_EQ(m.ticks_at(next), (m.ticks_at(t) + 1) % platform::TICKS_PER_DAY) << start << " " << t;
+        }
+    }
+}
+
+TEST(Clock, IdleStillAdvancesAfterYearsOfVirtualTime) {
+    platform::VirtualHost host;
+    platform::Machine m(host);
+    host.now = 40'000'000'000'000ull;  // about 15 months
+    const uint64_t before = host.now;
+    m.idle();
+    EXPECT_GT(host.now - before, 1u);
+}
+
+// The count wraps to 0 after TICKS_PER_DAY ticks; the last tick of the day
+// lasts one tick length like every other.
+TEST(Clock, LastTickOfTheDayLastsOneTick) {
+    platform::VirtualHost host;
+    platform::Machine m(host, 86399);
+    uint64_t t = 0;
+    while (m.ticks_at(t) != platform::TICKS_PER_DAY - 1) t = m.tick_start_after(t);
+    const uint64_t end = m.tick_start_after(t);
+    EXPECT_EQ(m.ticks_at(end), 0u);
+    EXPECT_GE(end - t, TICK_US_CEIL - 1);
+    EXPECT_LE(end - t, TICK_US_CEIL);
+}
+
+// A machine in a scratch working directory.
+class DosFiles : public ::testing::Test {
+protected:
+    ScratchDirectory scratch{"dos_files_"};
+    platform::VirtualHost host;
+    platform::Machine machine{host};
+};
+
+TEST_F(DosFiles, OnlyRegularFilesOpenAndNothingBlocks) {
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    fs::create_directory("folder");
+    const auto started = std::chrono::steady_clock::now();
+    for (const char* name : {"pipe", "folder", "/dev/null", "missing"}) {
+        EXPECT_LT(machine.dos_open(name), 0) << name;
+        if (std::string(name) != "missing") {
+            EXPECT_LT(machine.dos_create(name), 0) << name;
+        }
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    EXPECT_TRUE(fs::is_directory("folder"));
+    EXPECT_FALSE(fs::exists("missing"));
+}
+
+TEST_F(DosFiles, CreateMakesAMissingFileAndEmptiesAnOldOne) {
+    std::ofstream("old") << "0123456789";
+    const uint8_t data[3] = {7, 8, 9};
+    for (const char* name : {"new", "old"}) {
+        int h = machine.dos_create(name);
+        ASSERT_GE(h, 0) << name;
+        EXPECT_EQ(machine.dos_write(h, data, 3), 3);
+        EXPECT_EQ(machine.dos_close(h), 0);
+        EXPECT_EQ(fs::file_size(name), 3u) << name;
+    }
+    int h = machine.dos_open("old");
+    uint8_t back[8] = {};
+    EXPECT_EQ(machine.dos_read(h, back, 8), 3);
+    EXPECT_EQ(back[2], 9);
+    EXPECT_EQ(machine.dos_close(h), 0);
+    EXPECT_EQ(machine.dos_close(h), -1);  // closed already
+}
+
+// On a full disk the write reports what reached the file.
+TEST_F(DosFiles, WriteOnAFullDiskReportsTheBytesWritten) {
+    const uint8_t data[100] = {};
+    struct Case {
+        rlim_t room;
+        int written;
+    };
+    for (const Case& c : {Case{0, -1}, Case{40, 40}}) {
+        int h = machine.dos_create("full");
+        ASSERT_GE(h, 0);
+        {
+            FileSizeLimit full(c.room);
+            EXPECT_EQ(machine.dos_write(h, data, 100), c.written) << c.room;
+        }
+        EXPECT_EQ(machine.dos_close(h), 0);
+        EXPECT_EQ(fs::file_size("full"), c.room);
+    }
+}
+
+TEST_F(DosFiles, SaveFileSaysSaveErrorWhenTheDataDidNotReachTheDisk) {
+    console::attach(machine, console::Program::Genola);
+    const uint8_t data[64] = {};
+    for (rlim_t room : {rlim_t(0), rlim_t(10)}) {
+        console::text.file_error = 0;
+        console::set_cursor(1, 3);
+        int saved;
+        {
+            FileSizeLimit full(room);
+            saved = console::save_file("out.bin", data, 64);
+        }
+        EXPECT_EQ(saved, int(room));
+        EXPECT_EQ(console::text.file_error, 1);
+        std::string shown;
+        for (int i = 0; i < 11; ++i) shown += char(machine.video.text_char(i, 2));
+        EXPECT_EQ(shown, "Save Error!");
+        int entries = 0;
+        for (const auto& e : fs::directory_iterator(".")) entries += e.path().filename() == "out.bin" ? 1 : 100;
+        EXPECT_EQ(entries, 1);  // the directory holds nothing else
+    }
+}
+
+}  // namespace
