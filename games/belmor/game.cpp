@@ -167,7 +167,6 @@ void play_game(Belmor& b) {
 
 void init_belmor(Belmor& b) {
     boardshell::init_shell(b.shell, console::Program::Belmor, b.game);
-    b.shell.art = boardshell::default_art(console::Program::Belmor);
 }
 
 void run_program(Belmor& b) {

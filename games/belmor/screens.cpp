@@ -42,8 +42,8 @@ constexpr const char* HELP_TEXT =
 
 }  // namespace
 
-void BelmorGame::title_text(boardshell::Shell& shell) {
-    console::set_cursor(shell.row->title_x, 3);
+// From the title column, row 3; the shell sets colour 11 afterwards.
+void BelmorGame::title_text(boardshell::Shell& /*shell*/) {
     console::set_text_colour(15);
     console::put_string("+     B E L M O R     +\n\n");
     console::set_text_colour(14);
@@ -52,7 +52,6 @@ void BelmorGame::title_text(boardshell::Shell& shell) {
     console::put_string(INTRODUCTION);
     console::set_text_colour(15);
     console::put_string("                        Hit SPACE to play, ESC to Exit.");
-    console::set_text_colour(11);
 }
 
 void BelmorGame::options_line(boardshell::Shell& shell) {
@@ -66,7 +65,7 @@ void BelmorGame::options_line(boardshell::Shell& shell) {
     console::put_string(s.lose ? "4 in a line loses! (F2) " : "5 in a line wins.  (F2) ");
 }
 
-bool BelmorGame::title_key(boardshell::Shell& shell, int key) {
+bool BelmorGame::title_key(boardshell::Shell& /*shell*/, int key) {
     Settings& s = five.settings;
     switch (key) {
         case '!':
@@ -87,14 +86,8 @@ bool BelmorGame::title_key(boardshell::Shell& shell, int key) {
         case '+':
             if (s.size < MAX_SIZE) ++s.size;
             break;
-        case vocab::KEY_F10:
-            help_page(shell);
-            return true;
-        default:
-            return false;
     }
-    options_line(shell);
-    return false;
+    return false;  // the shell shows the options line after every key
 }
 
 void help_page(boardshell::Shell& shell) {
