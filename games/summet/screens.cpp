@@ -119,9 +119,6 @@ bool run_title_keys(Summet& s) {
 void load_large_cells(Summet& s) {
     boardshell::set_board_size(s.shell, s.settings.size, s.settings.size);
     boardshell::load_board_bitmaps(s.shell);
-    // The cells start at the top left corner; the digits are placed to match.
-    s.shell.geometry.x0 = 0;
-    s.shell.geometry.y0 = 0;
 }
 
 void show_options_line(const Summet& s) {
