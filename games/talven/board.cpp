@@ -126,17 +126,13 @@ void build_patterns(Board& b) {
   p.w20_black[1] = static_cast<int16_t>(p.c2 - b.stride + 1);
   p.w20_white[0] = static_cast<int16_t>(p.c1 - 2);
   p.w20_white[1] = static_cast<int16_t>(p.c1 + b.stride - 1);
-#ifdef TALVEN_SECOND_BUILD
-  p.w20 = p.w21 = p.w22 = 6;
-#else
-  if (b.height > 8) {
+  if (b.settings.build == Build::Second || b.height > 8) {
     p.w20 = p.w21 = p.w22 = 6;
   } else {
     p.w20 = 12;
     p.w21 = 12;
     p.w22 = 14;
   }
-#endif
   auto at = [&](int r, int c) { return static_cast<int16_t>(square_index(b, r, c)); };
   p.edge_pairs = {{
       {BLACK_MAN, at(8, 1), WHITE_MAN, at(7, 2), -8},
@@ -205,11 +201,8 @@ void apply_rule_defaults(Settings& s, RuleSet rule_set) {
   s.board_width = s.board_height = big ? 10 : 8;
   s.corner_parity = rule_set == RULES_SPANISH ? 1 : 0;
   s.board_flipped = (rule_set == RULES_INTERNATIONAL || rule_set == RULES_SPANISH) ? 1 : 0;
-#ifdef TALVEN_SECOND_BUILD
-  s.number_from_low = 0;
-#else
-  s.number_from_low = rule_set == RULES_SPANISH ? 1 : 0;
-#endif
+  // The second build numbers the Spanish board from the highest index too.
+  s.number_from_low = rule_set == RULES_SPANISH && s.build == Build::First ? 1 : 0;
   s.men_per_side = default_men(s.board_width, s.board_height);
 }
 

@@ -35,6 +35,11 @@ enum RuleSet : int16_t {
   RULES_RUSSIAN = 3,
 };
 
+// The program's two builds (talven, talven2). The program picks one at run
+// time in its settings; the search's hot paths take it as a template
+// parameter, so neither build pays for the other's tests.
+enum class Build : int16_t { First, Second };
+
 struct Settings {
   int16_t board_width = 10;
   int16_t board_height = 10;
@@ -43,6 +48,7 @@ struct Settings {
   int16_t rule_set = RULES_INTERNATIONAL;
   int16_t board_flipped = 1;
   int16_t number_from_low = 0;
+  Build build = Build::First;
 };
 
 struct Rules {

@@ -62,12 +62,8 @@ void move_target(const Board& b, Selection& s, int dx, int dy) {
 // The man's move in a screen direction: one step, or two when a capture is due.
 int man_destination(Board& b, MoveList& m, int from, int dx, int dy) {
   const int step = array_offset(b, dx, dy);
-#ifdef TALVEN_SECOND_BUILD
-  if (find_move(b, m, from, from + step) != 0) return from + step;
-  return from + 2 * step;
-#else
+  if (b.settings.build == Build::Second) return find_move(b, m, from, from + step) != 0 ? from + step : from + 2 * step;
   return from + (m.capture_found ? 2 * step : step);
-#endif
 }
 
 // Waits for the destination; -1 when the input is abandoned.

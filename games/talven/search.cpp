@@ -23,7 +23,12 @@ bool check_overflow(SearchContext& ctx) {
   return true;
 }
 
-#ifndef TALVEN_SECOND_BUILD
+template <Build B>
+int search_node_as(SearchContext& ctx, bool list_ready);
+template <Build B>
+int search_moves_as(SearchContext& ctx);
+
+// The first build's clock and keyboard check at every node of a timed search.
 void poll_clock_and_keys(SearchContext& ctx) {
   SearchState& s = ctx.search;
   if (elapsed_ticks(ctx) > s.hard_limit_ticks) {
@@ -45,7 +50,6 @@ void poll_clock_and_keys(SearchContext& ctx) {
     }
   }
 }
-#endif
 
 // Generates and filters the list of a node that is not a continuation; scan
 // holds the side's bits when they were read on the unmarked board.
@@ -96,6 +100,7 @@ void raise_iq(SearchState& s, int32_t pct) {
   }
 }
 
+template <Build B>
 int deepen_root(SearchContext& ctx, int n) {
   SearchState& s = ctx.search;
   s.iq = s.params.first_iq;
@@ -107,10 +112,9 @@ int deepen_root(SearchContext& ctx, int n) {
     s.in_presearch = deep ? 0 : 1;
     s.extend_first = deep ? 1 : 0;
     s.cutoff_floor = 1;
-    search_moves(ctx);
+    search_moves_as<B>(ctx);
     if (s.stop == STOP_ABORT || s.stop == STOP_OVERFLOW) return s.best_score[1];
-#ifndef TALVEN_SECOND_BUILD
-    if (s.timed_out) {
+    if (B == Build::First && s.timed_out) {
       if (s.best_from[1] < 1) {
         s.best_from[1] = s.previous_from;
         s.best_offset[1] = s.previous_offset;
@@ -118,7 +122,6 @@ int deepen_root(SearchContext& ctx, int n) {
       }
       return s.best_score[1];
     }
-#endif
     s.previous_score = s.best_score[1];
     s.previous_from = s.best_from[1];
     s.previous_offset = s.best_offset[1];
@@ -133,6 +136,7 @@ int deepen_root(SearchContext& ctx, int n) {
   }
 }
 
+template <Build B>
 int presearch_then_search(SearchContext& ctx) {
   SearchState& s = ctx.search;
   const int16_t alpha = s.alpha, beta = s.beta, iq = s.iq;
@@ -142,7 +146,7 @@ int presearch_then_search(SearchContext& ctx) {
   s.iq = s.ply > 2 ? s.iq_used : static_cast<int16_t>(s.iq / 2);
   s.cutoff_floor = s.ply;
   s.extend_first = 0;
-  search_moves(ctx);
+  search_moves_as<B>(ctx);
   s.iq = iq;
   if (s.stop) return s.best_score[s.ply];
   s.alpha = alpha;
@@ -150,13 +154,12 @@ int presearch_then_search(SearchContext& ctx) {
   s.in_presearch = 0;
   s.cutoff_floor = 1;
   s.extend_first = 1;
-  return search_moves(ctx);
+  return search_moves_as<B>(ctx);
 }
 
+template <Build B>
 void store_best_line(SearchState& s, int ply, int from, int to) {
-#ifdef TALVEN_SECOND_BUILD
-  return;  // this build keeps no best line
-#endif
+  if constexpr (B == Build::Second) return;  // this build keeps no best line
   if (ply >= BEST_LINE_LENGTH) return;
   uint16_t* row = s.BestLine[ply];
   row[ply] = static_cast<uint16_t>(to * 256 + from);
@@ -167,6 +170,7 @@ void store_best_line(SearchState& s, int ply, int from, int to) {
 
 // After each root move: the display, then the clock rule. True when the
 // search must end.
+template <Build B>
 bool report_root_move(SearchContext& ctx, int i, int n, int from, int to) {
   SearchState& s = ctx.search;
   const int32_t elapsed = elapsed_ticks(ctx);
@@ -177,13 +181,11 @@ bool report_root_move(SearchContext& ctx, int i, int n, int from, int to) {
                          s.best_score[1], static_cast<int16_t>(i), static_cast<int16_t>(from),
                          static_cast<int16_t>(to), s.eval.max_ply};
     ctx.io.show_progress(p);
-#ifndef TALVEN_SECOND_BUILD
-    if (s.show_line) ctx.io.show_best_line(&s.BestLine[1][1], BEST_LINE_LENGTH - 1);
-#endif
+    if (B == Build::First && s.show_line) ctx.io.show_best_line(&s.BestLine[1][1], BEST_LINE_LENGTH - 1);
   }
   bool force = false;
-#ifdef TALVEN_SECOND_BUILD
-  if (shown) {
+  // The second build reads the keyboard after each shown root move.
+  if (B == Build::Second && shown) {
     const int key = ctx.io.poll_key();
     if (key == KEY_ESC) {
       s.best_from[1] = -1;
@@ -192,7 +194,6 @@ bool report_root_move(SearchContext& ctx, int i, int n, int from, int to) {
     }
     force = key == KEY_CTRL_F && s.timed;
   }
-#endif
   if (s.timed && s.budget_ticks != 0 && elapsed > s.budget_ticks) {
     int d = (s.previous_score - s.best_score[1]) / 2;
     if (ctx.board.side_to_move == SIDE_BLACK) d = -d;
@@ -330,7 +331,10 @@ void order_next(SearchContext& ctx, int i) {
   std::swap(m.score[k], m.score[chosen]);
 }
 
-int search_moves(SearchContext& ctx) {
+namespace {
+
+template <Build B>
+int search_moves_as(SearchContext& ctx) {
   Board& b = ctx.board;
   MoveList& m = ctx.moves;
   SearchState& s = ctx.search;
@@ -370,7 +374,7 @@ int search_moves(SearchContext& ctx) {
       ctx.io.report_overflow(OverflowKind::SEARCH, s.line_from.data() + 1, OVERFLOW_LINE_LENGTH);
       s.stop = STOP_OVERFLOW;
     } else {
-      v = search_node(ctx, more);
+      v = search_node_as<B>(ctx, more);
     }
     s.ply = static_cast<int16_t>(ply);
     unmake_search_move(ctx, mv);
@@ -386,24 +390,23 @@ int search_moves(SearchContext& ctx) {
         s.best_score[ply] = static_cast<int16_t>(v);
         s.best_from[ply] = static_cast<int16_t>(mv.from);
         s.best_offset[ply] = static_cast<int16_t>(mv.to - mv.from);
-        store_best_line(s, ply, mv.from, mv.to);
+        store_best_line<B>(s, ply, mv.from, mv.to);
       }
       if (cuts_off(s, side, v)) return s.best_score[ply];
     }
-    if (ply == 1 && report_root_move(ctx, i, n, mv.from, mv.to)) return s.best_score[ply];
+    if (ply == 1 && report_root_move<B>(ctx, i, n, mv.from, mv.to)) return s.best_score[ply];
   }
   return s.best_score[ply];
 }
 
-int search_node(SearchContext& ctx, bool list_ready) {
+template <Build B>
+int search_node_as(SearchContext& ctx, bool list_ready) {
   Board& b = ctx.board;
   MoveList& m = ctx.moves;
   SearchState& s = ctx.search;
   const int ply = s.ply;
   if (ply <= BEST_LINE_LENGTH) s.BestLine[ply][ply] = 0;
-#ifndef TALVEN_SECOND_BUILD
-  if (s.hard_limit_ticks != 0) poll_clock_and_keys(ctx);
-#endif
+  if (B == Build::First && s.hard_limit_ticks != 0) poll_clock_and_keys(ctx);
   // A leaf needs its list only to know that it has no capture.
   if (!list_ready && s.iq_used > s.iq && ply > 1 && !top_belongs_to_side(b)) {
     const SideScan scan = read_side(b);
@@ -423,10 +426,22 @@ int search_node(SearchContext& ctx, bool list_ready) {
   give_killer_key(ctx, n);
   save_node(ctx);
   if (ply == 1) s.cutoff_floor = 1;
-  if (ply == 1 && s.timed && n > 1) return deepen_root(ctx, n);
-  if (s.iq_used + s.params.presearch_margin < s.iq && !s.in_presearch && n > 1) return presearch_then_search(ctx);
+  if (ply == 1 && s.timed && n > 1) return deepen_root<B>(ctx, n);
+  if (s.iq_used + s.params.presearch_margin < s.iq && !s.in_presearch && n > 1) return presearch_then_search<B>(ctx);
   s.extend_first = 0;
-  return search_moves(ctx);
+  return search_moves_as<B>(ctx);
+}
+
+}  // namespace
+
+int search_moves(SearchContext& ctx) {
+  return ctx.board.settings.build == Build::Second ? search_moves_as<Build::Second>(ctx)
+                                                   : search_moves_as<Build::First>(ctx);
+}
+
+int search_node(SearchContext& ctx, bool list_ready) {
+  return ctx.board.settings.build == Build::Second ? search_node_as<Build::Second>(ctx, list_ready)
+                                                   : search_node_as<Build::First>(ctx, list_ready);
 }
 
 void search_root(SearchContext& ctx) {

@@ -8,7 +8,7 @@ using namespace talven;
 namespace {
 
 Board set_up(RuleSet rules) {
-  Board b;
+  Board b = talven_test::new_board();
   apply_rule_defaults(b.settings, rules);
   setup_board(b);
   return b;
@@ -52,12 +52,10 @@ TEST_P(StartPosition, NumbersMenSideAndSquareOne) {
   EXPECT_EQ(column_of(b, b.playable_squares[1]), c.square1_column);
 }
 
-#ifdef TALVEN_SECOND_BUILD
 // The second build numbers the Spanish board from the highest index too.
-constexpr StartCase SPANISH_START{RULES_SPANISH, 32, 21, 32, 1, 12, SIDE_WHITE, 0, 8, 8};
-#else
-constexpr StartCase SPANISH_START{RULES_SPANISH, 32, 1, 12, 21, 32, SIDE_WHITE, 0, 1, 1};
-#endif
+constexpr StartCase SPANISH_START = talven_test::SECOND_BUILD
+                                        ? StartCase{RULES_SPANISH, 32, 21, 32, 1, 12, SIDE_WHITE, 0, 8, 8}
+                                        : StartCase{RULES_SPANISH, 32, 1, 12, 21, 32, SIDE_WHITE, 0, 1, 1};
 
 INSTANTIATE_TEST_SUITE_P(RuleSets, StartPosition,
                          ::testing::Values(StartCase{RULES_INTERNATIONAL, 50, 31, 50, 1, 20, SIDE_WHITE, 1, 10, 9},
@@ -75,7 +73,7 @@ TEST(BoardModel, RuleFlagsFollowTheRuleSetAndKeepTheHiddenSwitch) {
                             {RULES_SPANISH, 0, 0, 0},
                             {RULES_POOL, 1, 0, 1},
                             {RULES_RUSSIAN, 1, 1, 1}};
-  Board b;
+  Board b = talven_test::new_board();
   b.rules.rules_no_capture_filter = 1;
   for (const FlagCase& c : cases) {
     apply_rule_defaults(b.settings, c.rules);
@@ -97,7 +95,7 @@ TEST(BoardModel, DefaultMenFollowTheFormula) {
 }
 
 TEST(BoardModel, OnlyTheTenByTenParityZeroBoardIsStandard) {
-  Board b;
+  Board b = talven_test::new_board();
   b.settings.board_width = 9;
   b.settings.men_per_side = default_men(9, 10);
   setup_board(b);
@@ -141,7 +139,7 @@ TEST(BoardModel, SentinelsAndDirectionCodes) {
 }
 
 TEST(BoardModel, SetUpStopsAtTheMiddleWhenMenDoNotFit) {
-  Board b;
+  Board b = talven_test::new_board();
   b.settings.board_width = 4;
   b.settings.board_height = 4;
   b.settings.men_per_side = 8;  // all eight playable squares
@@ -161,7 +159,7 @@ TEST(BoardModel, SetUpStopsAtTheMiddleWhenMenDoNotFit) {
 }
 
 TEST(BoardModel, OddHeightSharesTheMiddleRowAtTheMiddleIndex) {
-  Board b;
+  Board b = talven_test::new_board();
   b.settings.board_width = 6;
   b.settings.board_height = 5;
   b.settings.men_per_side = 5;
@@ -199,7 +197,7 @@ TEST(BoardModel, OpponentAndPieceCounts) {
 }
 
 TEST(BoardModel, SizesOutsideTheRangeAreClamped) {
-  Board b;
+  Board b = talven_test::new_board();
   b.settings.board_width = 14;
   b.settings.board_height = 2;
   setup_board(b);
@@ -209,7 +207,7 @@ TEST(BoardModel, SizesOutsideTheRangeAreClamped) {
 }
 
 TEST(Fen, ReadsSquareNumbersKingsAndRanges) {
-  Board b;
+  Board b = talven_test::new_board();
   ASSERT_TRUE(load_fen(b, "B:W31-33,K45:BK7,1"));
   EXPECT_EQ(b.side_to_move, SIDE_BLACK);
   EXPECT_EQ(b.squares[b.playable_squares[31]], WHITE_MAN);

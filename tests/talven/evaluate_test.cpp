@@ -8,7 +8,7 @@ using talven_test::at;
 using talven_test::place_pieces;
 
 TEST(Evaluation, MaterialAndKingBonusTables) {
-  Board b;
+  Board b = talven_test::new_board();
   setup_board(b);
   EvalTables e;
   build_eval_tables(b, e);
@@ -24,7 +24,7 @@ struct SquareValueCase {
 };
 
 TEST(Evaluation, OpeningValuesPreferHomeRows) {
-  Board b;
+  Board b = talven_test::new_board();
   setup_board(b);
   EvalTables e;
   build_eval_tables(b, e);
@@ -42,7 +42,7 @@ TEST(Evaluation, OpeningValuesPreferHomeRows) {
 }
 
 TEST(Evaluation, LaterPhaseDoublesAndPointsForward) {
-  Board b;
+  Board b = talven_test::new_board();
   setup_board(b);
   // 28 of 40 pieces: remove White's rows 1 and (one of) 2, Black's rows 10 and 9.
   for (int c = 1; c <= 10; ++c) {
@@ -59,7 +59,7 @@ TEST(Evaluation, LaterPhaseDoublesAndPointsForward) {
 }
 
 TEST(Evaluation, RowBeforeCrowningWithFreeSquaresIsWorth62More) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE, {{9, 4, WHITE_MAN}, {2, 5, BLACK_MAN}});
   EvalTables e;
   build_eval_tables(b, e);
@@ -71,7 +71,7 @@ TEST(Evaluation, RowBeforeCrowningWithFreeSquaresIsWorth62More) {
 }
 
 TEST(Evaluation, FreePathAndClearAhead) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE, {{5, 4, WHITE_MAN}, {7, 2, BLACK_MAN}});
   const int s = at(b, 5, 4);
   EXPECT_EQ(free_path(b, s, b.SW, b.SE, SIDE_BLACK), 1);  // (7,2) is two steps south-west
@@ -87,7 +87,7 @@ TEST(Evaluation, FreePathAndClearAhead) {
 }
 
 TEST(Evaluation, BackRowPatternOnTheStandardBoard) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE, {});
   b.squares[b.playable_squares[50]] = WHITE_MAN;
   b.squares[b.playable_squares[45]] = BLACK_MAN;
@@ -107,7 +107,7 @@ TEST(Evaluation, BackRowPatternOnTheStandardBoard) {
 }
 
 TEST(Evaluation, StandardBoardEdgePairs) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE, {});
   b.squares[b.playable_squares[15]] = BLACK_MAN;
   b.squares[b.playable_squares[20]] = WHITE_MAN;
@@ -122,20 +122,16 @@ TEST(Evaluation, StandardBoardEdgePairs) {
 }
 
 TEST(Evaluation, SmallBoardBackRowWeights) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_POOL, SIDE_WHITE, {{1, 2, WHITE_MAN}, {1, 6, WHITE_MAN}, {1, 4, WHITE_MAN}, {2, 5, WHITE_MAN}});
   EvalTables e;
   build_eval_tables(b, e);
-#ifdef TALVEN_SECOND_BUILD
-  const int w20 = 6, w22 = 6;
-#else
-  const int w20 = 12, w22 = 14;
-#endif
+  const int w20 = talven_test::SECOND_BUILD ? 6 : 12, w22 = talven_test::SECOND_BUILD ? 6 : 14;
   EXPECT_EQ(evaluate(b, e, 1), e.MATERIAL[4] + w22 + w20);
 }
 
 TEST(Evaluation, PairTermIsTakenAfterTheBoardChange) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE, {{5, 4, WHITE_MAN}, {4, 3, WHITE_MAN}, {7, 8, BLACK_MAN}});
   EvalTables e;
   build_eval_tables(b, e);
@@ -158,7 +154,7 @@ TEST(Evaluation, PairTermIsTakenAfterTheBoardChange) {
 }
 
 TEST(Evaluation, CaptureUpdatesAndKings) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_BLACK,
                {{4, 3, WHITE_MAN}, {6, 5, WHITE_MAN}, {5, 8, WHITE_KING}, {9, 2, BLACK_KING}});
   EvalTables e;
@@ -180,7 +176,7 @@ TEST(Evaluation, CaptureUpdatesAndKings) {
 }
 
 TEST(Evaluation, CornersLoseInBothManTables) {
-  Board b;
+  Board b = talven_test::new_board();
   setup_board(b);  // (1,10) and (10,1) are playable on the standard board
   EvalTables e;
   build_eval_tables(b, e);

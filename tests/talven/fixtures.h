@@ -13,6 +13,17 @@
 
 namespace talven_test {
 
+// The build this test binary checks (TALVEN_TEST_BUILD from its CMake target).
+constexpr talven::Build TEST_BUILD = talven::Build(TALVEN_TEST_BUILD);
+constexpr bool SECOND_BUILD = TEST_BUILD == talven::Build::Second;
+
+// A board of the build under test.
+inline talven::Board new_board() {
+  talven::Board b;
+  b.settings.build = TEST_BUILD;
+  return b;
+}
+
 struct Piece {
   int row, column;
   int16_t code;
@@ -22,6 +33,7 @@ struct Piece {
 inline void place_pieces(talven::Board& b, talven::RuleSet rules, int16_t side, std::initializer_list<Piece> pieces,
                          int width = 0, int height = 0) {
   b.settings = talven::Settings{};
+  b.settings.build = TEST_BUILD;
   talven::apply_rule_defaults(b.settings, rules);
   if (width) b.settings.board_width = static_cast<int16_t>(width);
   if (height) b.settings.board_height = static_cast<int16_t>(height);
@@ -63,7 +75,7 @@ struct FakeIO : talven::SearchIO {
 };
 
 struct Engine {
-  talven::Board board;
+  talven::Board board = new_board();
   talven::MoveList moves;
   talven::SearchState search;
   FakeIO io;

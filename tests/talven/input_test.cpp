@@ -56,7 +56,7 @@ struct ScriptIO : MoveInputIO {
 };
 
 struct InputFixture {
-  Board board;
+  Board board = talven_test::new_board();
   MoveList moves;
   ScriptIO io;
 };

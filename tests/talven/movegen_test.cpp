@@ -49,7 +49,7 @@ std::unique_ptr<MoveList> new_moves() { return std::make_unique<MoveList>(); }
 }  // namespace
 
 TEST(MoveGeneration, InternationalOpeningAndCompulsoryCapture) {
-  Board b;
+  Board b = talven_test::new_board();
   setup_board(b);
   auto m = new_moves();
   EXPECT_EQ(legal_moves(b, *m).size(), 9u);
@@ -69,7 +69,7 @@ TEST(MoveGeneration, InternationalOpeningAndCompulsoryCapture) {
 }
 
 TEST(MoveGeneration, DirectionOrderOfMenAndKings) {
-  Board b;
+  Board b = talven_test::new_board();
   // White man: SW forward, (NE backward), SE forward; White king NW, NE, SW, SE.
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE, {{5, 4, WHITE_MAN}, {5, 8, WHITE_KING}});
   auto m = new_moves();
@@ -91,7 +91,7 @@ class ManCaptureBranches : public ::testing::TestWithParam<CaptureRuleCase> {};
 // A White man on (5,4) can take one piece forward or two pieces backward.
 TEST_P(ManCaptureBranches, RuleSetDecidesWhichBranchStays) {
   const CaptureRuleCase& c = GetParam();
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, c.rules, SIDE_WHITE, {{5, 4, WHITE_MAN}, {6, 3, BLACK_MAN}, {4, 5, BLACK_MAN}, {2, 5, BLACK_MAN}},
                10, 10);
   b.settings.corner_parity = 0;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, ManCaptureBranches,
                          talven_test::NameByRules());
 
 TEST(MoveGeneration, SpanishMenDoNotCaptureBackwardButKingsDo) {
-  Board b;
+  Board b = talven_test::new_board();
   // Spanish board: parity 1, so (r + c) even is played on.
   place_pieces(b, RULES_SPANISH, SIDE_WHITE, {{4, 4, WHITE_MAN}, {3, 5, BLACK_MAN}});
   auto m = new_moves();
@@ -123,7 +123,7 @@ TEST(MoveGeneration, SpanishMenDoNotCaptureBackwardButKingsDo) {
 }
 
 TEST(MoveGeneration, KingCaptureOfThreeBeatsManCaptureOfTwo) {
-  Board b;
+  Board b = talven_test::new_board();
   // The king takes (9,2), (7,2), (5,2); White men on (7,4) and (3,4) close
   // its lines so that each jump has one landing square.
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE,
@@ -147,7 +147,7 @@ TEST(MoveGeneration, KingCaptureOfThreeBeatsManCaptureOfTwo) {
 }
 
 TEST(MoveGeneration, KingNeverPassesOrRejumpsATakenPiece) {
-  Board b;
+  Board b = talven_test::new_board();
   // Taking (4,5) first must not open the way back over it to (2,3).
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE, {{3, 4, WHITE_KING}, {4, 5, BLACK_MAN}, {2, 3, BLACK_MAN}});
   auto m = new_moves();
@@ -164,7 +164,7 @@ TEST(MoveGeneration, KingNeverPassesOrRejumpsATakenPiece) {
 TEST(MoveGeneration, FreeChoiceStillForcesAContinuingLanding) {
   const RuleSet rule_sets[] = {RULES_POOL, RULES_INTERNATIONAL};
   for (const RuleSet rules : rule_sets) {
-    Board b;
+    Board b = talven_test::new_board();
     place_pieces(b, rules, SIDE_WHITE,
                  {{1, 2, WHITE_KING}, {3, 4, BLACK_MAN}, {3, 8, BLACK_MAN}, {8, 5, WHITE_MAN}, {9, 4, BLACK_MAN}},
                  10, 10);
@@ -179,7 +179,7 @@ TEST(MoveGeneration, FreeChoiceStillForcesAContinuingLanding) {
 }
 
 TEST(MoveGeneration, HiddenSwitchTurnsTheFilterOff) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE,
                {{5, 4, WHITE_MAN}, {6, 3, BLACK_MAN}, {4, 5, BLACK_MAN}, {2, 5, BLACK_MAN}});
   b.rules.rules_no_capture_filter = 1;
@@ -202,7 +202,7 @@ class CrowningInASequence : public ::testing::TestWithParam<CrownCase> {};
 // can be taken from there backward.
 TEST_P(CrowningInASequence, ManCrownsAtTheEndOrAtOnce) {
   const CrownCase& c = GetParam();
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, c.rules, SIDE_WHITE, {{8, 3, WHITE_MAN}, {9, 4, BLACK_MAN}, {9, 6, BLACK_MAN}}, 10, 10);
   b.settings.corner_parity = 0;
   auto m = new_moves();
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, CrowningInASequence,
                          talven_test::NameByRules());
 
 TEST(MoveGeneration, SpanishManWithoutBackwardJumpCrownsWhereItStops) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_SPANISH, SIDE_WHITE, {{6, 2, WHITE_MAN}, {7, 3, BLACK_MAN}, {7, 5, BLACK_MAN}});
   auto m = new_moves();
   ASSERT_EQ(play_game_move(b, *m, at(b, 6, 2), at(b, 8, 4), nullptr), 0);
@@ -232,7 +232,7 @@ TEST(MoveGeneration, SpanishManWithoutBackwardJumpCrownsWhereItStops) {
 }
 
 TEST(MoveGeneration, GameSequenceOffersOnlyTheCapturingPiece) {
-  Board b;
+  Board b = talven_test::new_board();
   place_pieces(b, RULES_INTERNATIONAL, SIDE_WHITE,
                {{3, 2, WHITE_MAN}, {4, 3, BLACK_MAN}, {6, 5, BLACK_MAN}, {1, 8, WHITE_MAN}, {2, 7, BLACK_MAN}});
   auto m = new_moves();
@@ -252,7 +252,7 @@ TEST(MoveGeneration, GameSequenceOffersOnlyTheCapturingPiece) {
 }
 
 TEST(MoveGeneration, IllegalGameMoveChangesNothing) {
-  Board b;
+  Board b = talven_test::new_board();
   setup_board(b);
   auto m = new_moves();
   const DraughtsBoard before = b.squares;
@@ -273,6 +273,7 @@ class PublicPerft : public ::testing::TestWithParam<PerftCase> {};
 TEST_P(PublicPerft, StartPositionLeaves) {
   const PerftCase& c = GetParam();
   auto b = std::make_unique<Board>();
+  b->settings.build = talven_test::TEST_BUILD;
   apply_rule_defaults(b->settings, c.rules);
   auto m = new_moves();
   for (size_t d = 0; d < c.leaves.size(); ++d) {
@@ -330,6 +331,7 @@ class GamePathAgreesWithPerft : public ::testing::TestWithParam<BoardShape> {};
 TEST_P(GamePathAgreesWithPerft, OnOtherBoards) {
   const BoardShape& s = GetParam();
   auto b = std::make_unique<Board>();
+  b->settings.build = talven_test::TEST_BUILD;
   apply_rule_defaults(b->settings, s.rules);
   b->settings.board_width = static_cast<int16_t>(s.width);
   b->settings.board_height = static_cast<int16_t>(s.height);
@@ -386,7 +388,7 @@ TEST(MoveGeneration, CountingPassAgreesWithTheGenerator) {
   int captures = 0, simple = 0;
   for (const BoardShape& s : shapes) {
     for (int game = 0; game < 30; ++game) {
-      Board b;
+      Board b = talven_test::new_board();
       apply_rule_defaults(b.settings, s.rules);
       b.settings.board_width = static_cast<int16_t>(s.width);
       b.settings.board_height = static_cast<int16_t>(s.height);

@@ -143,23 +143,21 @@ TEST(Search, UntimedSearchIgnoresKeysAndIsRepeatable) {
       e->io.key_count = 4;
     }
     search_root(e->ctx);
-#ifdef TALVEN_SECOND_BUILD
-    // This build reads the keyboard after each root move in any search.
-    if (run == 1) {
+    // The second build reads the keyboard after each root move in any search.
+    if (talven_test::SECOND_BUILD && run == 1) {
       EXPECT_EQ(e->search.stop, STOP_ABORT);
       EXPECT_EQ(e->search.best_from[1], -1);
       return;
     }
-#endif
     EXPECT_EQ(e->search.stop, STOP_NONE);
     from[run] = e->search.best_from[1];
     offset[run] = e->search.best_offset[1];
     score[run] = e->search.best_score[1];
     positions[run] = e->search.eval.positions;
     state[run] = e->random.state;
-#ifndef TALVEN_SECOND_BUILD
-    EXPECT_EQ(e->io.polls, 0);
-#endif
+    if (!talven_test::SECOND_BUILD) {
+      EXPECT_EQ(e->io.polls, 0);
+    }
   }
   EXPECT_EQ(from[0], from[1]);
   EXPECT_EQ(offset[0], offset[1]);
