@@ -44,7 +44,7 @@ protected:
     std::vector<uint16_t> tones;
 };
 
-// On EGA the embossed digits are the only white pixels: two digits at byte
+// On EGA the embossed digits are the tiles' only white pixels: two digits at byte
 // columns 7x - 5 and 7x - 3, one at 7x - 4, on text row 3y - 1.
 TEST_F(ProgramTest, DigitsSitAtTheirColumnsOnTheMiddleTextRow) {
     draw_all_cells(s);
@@ -56,7 +56,6 @@ TEST_F(ProgramTest, DigitsSitAtTheirColumnsOnTheMiddleTextRow) {
         {24, 14, true}, {23, 14, false}, {25, 14, false},  // 7 at D1
         {3, 56, true},  {2, 56, false},  {4, 56, false},   // 7 at A2
         {24, 56, true},                                    // 2 at D2
-        {17, 56, false},                                   // the negator at C2
         {3, 140, true},                                    // 9 at A4
     };
     for (const auto& c : cases) {
@@ -72,6 +71,16 @@ TEST_F(ProgramTest, EmptyAndNegatorCellsHaveNoDigits) {
     for (int x = 0; x < 28; ++x) {
         EXPECT_EQ(count_colour(x, 84, 125, 15), 0) << x;  // row 3 is empty
     }
+}
+
+// The cursor's hint image covers the whole cell in colour 15.
+TEST_F(ProgramTest, HintImageIsSolid) {
+    draw_all_cells(s);
+    boardshell::draw_square_bitmap(s.shell, 2, 1, IMAGE_HINT);
+    int white = 0;
+    for (int x = 7; x < 14; ++x) white += count_colour(x, 0, 41, 15);
+    EXPECT_EQ(white, 56 * 42);
+    EXPECT_EQ(count_colour(14, 0, 41, 15), 0);
 }
 
 // On CGA the glyph cell is written as it is, 8 rows from pixel row
