@@ -71,13 +71,16 @@ int wait_game_key(Summet& s) {
             console::display.key = key;
             return -1;
         }
-        if (key != 0 && s.game.auto_play) s.game.auto_play = false;
+        if (key != 0) {
+            s.game.auto_play = false;
+            if (console::find_char(GAME_KEYS, key) >= 0) return key;
+            continue;
+        }
         const int16_t bit = int16_t((console::read_ticks() >> 2) & 1);
         if (bit != blink) {
             blink = bit;
             draw_cursor_cell(s, bit != 0);
         }
-        if (key != 0 && console::find_char(GAME_KEYS, key) >= 0) return key;
         if (s.game.auto_play) return 0;
         console::idle();
     }
