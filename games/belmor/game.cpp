@@ -67,7 +67,9 @@ bool space_after_blink() {
 
 }  // namespace
 
-int BelmorGame::board_value(boardshell::Shell& /*shell*/, int index) { return five.board[index]; }
+int BelmorGame::board_value(boardshell::Shell& /*shell*/, int index) {
+    return index >= 0 && index < MAX_CELLS ? five.board[size_t(index)] : OFF_BOARD;
+}
 
 void BelmorGame::show_status_panel(boardshell::Shell& shell) {
     boardshell::show_panel_frame(shell);
