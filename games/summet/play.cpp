@@ -96,23 +96,19 @@ void step_cursor(Game& g, int direction) {
     g.cursor_y = int16_t(y);
 }
 
-// ENTER (with the reply) or F5 (without): true when the game ended.
-bool take_cursor_cell(Summet& s, bool reply) {
-    Game& g = s.game;
-    if (!s.hooks.human_move(s.shell)) return false;
-    switch_player(g);
-    show_status_panel(s);
-    if (!reply) return false;
-    if (!capture_computer_move(s) && capture_game_over(s)) return true;
-    switch_player(g);
-    return false;
-}
-
-// F2, "g" and auto-play: true when the game ended.
+// F2, "g", auto-play and the reply to ENTER: true when the game ended.
 bool computer_go(Summet& s) {
     if (!capture_computer_move(s) && capture_game_over(s)) return true;
     switch_player(s.game);
     return false;
+}
+
+// ENTER (with the reply) or F5 (without): true when the game ended.
+bool take_cursor_cell(Summet& s, bool reply) {
+    if (!s.hooks.human_move(s.shell)) return false;
+    switch_player(s.game);
+    show_status_panel(s);
+    return reply && computer_go(s);
 }
 
 // One command of the loop: true when the game ended.
