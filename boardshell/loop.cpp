@@ -162,6 +162,7 @@ bool talven_prompt(int row) {
         console::status_line("", row);
         console::delay_frames(6);
         const int k = console::poll_key();
+        console::display.key = k;
         if (k == 'y' || k == 'Y') return true;
         if (k == 'n' || k == vocab::KEY_ESC) return false;
     }
@@ -178,6 +179,7 @@ bool tornix_prompt(int row) {
         console::wait_ticks(2);
         console::put_char('?');
         const int k = console::poll_key();
+        console::display.key = k;
         if (k == 'y' || k == 'Y') return true;
         if (k == 'n' || k == vocab::KEY_ESC) return false;
     }
@@ -235,7 +237,7 @@ void wait_for_space() {
 void run_shared_command(Shell& shell, int key) {
     const bool help_key = key == vocab::KEY_F10 || (key == 'h' && console::find_char(shell.row->command_keys, 'h') >= 0);
     if (key == vocab::KEY_ESC) {
-        if (abort_prompt(shell)) leave(shell, key);
+        if (abort_prompt(shell)) leave(shell, console::display.key);
     } else if (key == vocab::KEY_ENTER && has(shell, CMD_ENTER)) {
         if (shell.hooks->human_move(shell)) after_human_move(shell);
     } else if (key == vocab::KEY_F1 && has(shell, CMD_SHOW)) {

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+#include "vocab/keys.h"
+#include "vocab/random.h"
+
+using namespace boardshell;
+using console::Program;
+
+namespace {
+
+// Records the title hooks.
+struct TitleGame : FakeGame {
+    int texts = 0, options = 0;
+    std::vector<int> keys;
+    bool restart_on_r = true;
+    void title_text(Shell&) override { ++texts; }
+    void options_line(Shell&) override { ++options; }
+    bool title_key(Shell&, int key) override {
+        keys.push_back(key);
+        return restart_on_r && key == 'r';
+    }
+};
+
+struct Title : ShellFixture {
+    TitleGame title;
+    explicit Title(Program p, int adapter = console::ADAPTER_EGA) : ShellFixture(p, adapter) {
+        shell.hooks = &title;
+        set_board_size(shell, 8, 8);
+        load_title_bitmaps(shell);
+    }
+    // Which of the first three working bitmaps square (c, r) shows; -1 for none.
+    int image_at(int c, int r) const {
+        const ScreenPos p = square_position(shell.geometry, c, r);
+        const int bytes = shell.pieces.square_bytes, rows = shell.pieces.square_rows;
+        const bool planar = console::display.adapter > console::ADAPTER_CGA;
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t* b = working_bitmap(shell, i);
+            bool all = true;
+            for (int y = 0; y < rows && all; ++y)
+                for (int x = 0; x < bytes * 8 && all; ++x) {
+                    int colour = 0;
+                    for (int plane = 0; plane < (planar ? 4 : 1); ++plane)
+                        colour |= (b[plane * bytes * rows + y * bytes + x / 8] >> (7 - x % 8) & 1) << plane;
+                    all = pixel(p.x * 8 + x, p.y + y) == colour;
+                }
+            if (all) return i;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST(TitleBorder, DrawsTheRingInOrderOneNumberASquare) {
+    for (Program p : {Program::Talven, Program::Tornix, Program::Summet}) {
+        Title f(p);
+        console::seed_random(1);
+        draw_title_border(f.shell);
+        uint32_t state = 1;
+        // The expected ring; the corners keep their second draw.
+        int expected[TITLE_COLUMNS + 1][TITLE_ROWS + 1] = {};
+        for (int c = 1; c <= TITLE_COLUMNS; ++c) {
+            expected[c][1] = vocab::next_random(state) % 3;
+            expected[c][TITLE_ROWS] = vocab::next_random(state) % 3;
+        }
+        for (int r = 1; r <= TITLE_ROWS; ++r) {
+            expected[1][r] = vocab::next_random(state) % 3;
+            expected[TITLE_COLUMNS][r] = vocab::next_random(state) % 3;
+        }
+        // The images differ from each other, so each square names its draw.
+        for (int c = 1; c <= TITLE_COLUMNS; ++c)
+            for (int r : {1, TITLE_ROWS}) EXPECT_EQ(f.image_at(c, r), expected[c][r]) << int(p) << " " << c << "," << r;
+        for (int r = 2; r < TITLE_ROWS; ++r)
+            for (int c : {1, TITLE_COLUMNS}) EXPECT_EQ(f.image_at(c, r), expected[c][r]) << int(p) << " " << c << "," << r;
+        EXPECT_EQ(console::input.seed, state);
+    }
+}
+
+TEST(TitleBorder, StepsDrawFourNumbersOrTornixsFive) {
+    for (Program p : {Program::Talven, Program::Belmor, Program::Tornix}) {
+        Title f(p);
+        for (uint32_t seed : {7u, 12345u, 99u, 4u}) {
+            console::seed_random(seed);
+            title_border_step(f.shell);
+            uint32_t s = seed;
+            const int c = vocab::next_random(s) % 26 + 1, r = vocab::next_random(s) % 19 + 1;
+            if (p == Program::Tornix) {
+                const bool top = vocab::next_random(s) & 1;
+                const int a = vocab::next_random(s) % 3, b = vocab::next_random(s) % 3;
+                EXPECT_EQ(top ? f.image_at(c, 1) : f.image_at(1, r), a);
+                EXPECT_EQ(top ? f.image_at(c, 19) : f.image_at(26, r), b);
+            } else {
+                const int image = vocab::next_random(s) % 3;
+                const bool top = vocab::next_random(s) & 1;
+                EXPECT_EQ(top ? f.image_at(c, 1) : f.image_at(1, r), image);
+                EXPECT_EQ(top ? f.image_at(c, 19) : f.image_at(26, r), image);
+            }
+            EXPECT_EQ(console::input.seed, s) << int(p);
+        }
+    }
+}
+
+TEST(TitleBitmaps, SmallSetsBySize) {
+    struct Case {
+        Program program;
+        int adapter, rows;
+    };
+    for (Case c : {Case{Program::Talven, console::ADAPTER_EGA, 18}, Case{Program::Quarn, console::ADAPTER_CGA, 10},
+                   Case{Program::Tornix, console::ADAPTER_EGA, 18}, Case{Program::Belmor, console::ADAPTER_CGA, 10},
+                   Case{Program::Summet, console::ADAPTER_VGA, 18}}) {
+        Title f(c.program, c.adapter);
+        EXPECT_EQ(f.shell.geometry.square_bytes, 3);
+        EXPECT_EQ(f.shell.geometry.square_rows, c.rows);
+        EXPECT_GE(f.shell.pieces.count, 3);
+        // The three border images differ.
+        EXPECT_NE(std::memcmp(working_bitmap(f.shell, 0), working_bitmap(f.shell, 1), f.shell.pieces.bitmap_bytes), 0);
+        EXPECT_NE(std::memcmp(working_bitmap(f.shell, 1), working_bitmap(f.shell, 2), f.shell.pieces.bitmap_bytes), 0);
+    }
+}
+
+TEST(TitleScreen, SpaceLoadsTheBoardBitmaps) {
+    Title f(Program::Talven);
+    f.keys("x ");
+    EXPECT_EQ(run_title_screen(f.shell), vocab::KEY_SPACE);
+    EXPECT_EQ(console::display.key, vocab::KEY_SPACE);
+    EXPECT_EQ(f.shell.geometry.square_bytes, 7);
+    EXPECT_EQ(f.shell.pieces.count, 7);
+    EXPECT_EQ(f.title.texts, 1);
+    EXPECT_EQ(f.title.options, 2);  // drawn, then again after "x"
+    EXPECT_EQ(f.title.keys, (std::vector<int>{'x'}));
+}
+
+TEST(TitleScreen, HelpAndOptionKeysStartItAgain) {
+    Title f(Program::Tornix);
+    f.extended('D');
+    f.keys("r");
+    f.key(vocab::KEY_ESC);
+    EXPECT_EQ(run_title_screen(f.shell), vocab::KEY_ESC);
+    EXPECT_EQ(f.title.helps, 1);
+    EXPECT_EQ(f.title.texts, 3);
+}
+
+TEST(TitleScreen, CtrlCReturnsOnlyInTheDraughtsGames) {
+    Title t(Program::Quarn);
+    t.key(3);
+    EXPECT_EQ(run_title_screen(t.shell), 3);
+
+    Title r(Program::Tornix);
+    r.key(3);
+    r.key(vocab::KEY_SPACE);
+    EXPECT_EQ(run_title_screen(r.shell), vocab::KEY_SPACE);
+    EXPECT_EQ(r.title.keys, (std::vector<int>{3}));
+}
+
+TEST(TitleScreen, TheBorderKeepsChangingEveryTwoTicks) {
+    Title f(Program::Talven);
+    uint32_t before = 0, after = 0;
+    f.then([&] { before = console::input.seed; }, 1'500'000);  // after the sweep
+    f.then([&] { after = console::input.seed; }, 20 * 54925);
+    f.key(vocab::KEY_SPACE);
+    run_title_screen(f.shell);
+    // Ten steps of four draws in twenty ticks.
+    uint32_t s = before;
+    int steps = 0;
+    while (s != after && steps < 20) {
+        for (int i = 0; i < 4; ++i) vocab::next_random(s);
+        ++steps;
+    }
+    EXPECT_EQ(s, after);
+    EXPECT_GE(steps, 9);
+    EXPECT_LE(steps, 11);
+}
