@@ -11,7 +11,8 @@ constexpr int BORDER_TICKS = 17;
 constexpr int DEMO_PAUSE_TICKS = 25;
 constexpr int TITLE_COLOUR = 12;
 
-constexpr const char* CREDIT = "                   Re-created in C++ for today's machines";
+constexpr const char* CREDIT = "Re-created in C++ for today's machines";
+constexpr const char* CREDIT_INDENT = "                   ";
 
 constexpr const char* HELP[] = {
     "       CAPTAIN ZORB has landed himself in a bit of a pickle at alien HQ,\n",
@@ -58,6 +59,7 @@ void screen_header(Session& s) {
     console::set_cursor(23, 4);
     console::put_string("+    C A P T A I N   Z O R B    +\n\n");
     console::set_text_colour(11);
+    console::put_string(CREDIT_INDENT);
     console::put_string(CREDIT);
     console::put_string("\n");
 }
