@@ -14,11 +14,6 @@ void draw_point(boardshell::Shell& shell, int x, int y, int code = -1) {
     boardshell::draw_square(shell, x, y, code);
 }
 
-void draw_every_point(BelmorGame& game, boardshell::Shell& shell) {
-    for (int y = 1; y <= game.five.settings.size; ++y)
-        for (int x = 1; x <= game.five.settings.size; ++x) draw_point(shell, x, y);
-}
-
 // "Hmm... E5 =  25" each time the best point so far changes.
 void show_best_so_far(void* context, const PointChoice& best) {
     const auto& shell = *static_cast<const boardshell::Shell*>(context);
@@ -141,7 +136,7 @@ void BelmorGame::show_moves(boardshell::Shell& shell) {
     console::status_line("Try THESE! Hit SPACE.", 5);
     boardshell::wait_for_space();
     console::status_line("", 5);
-    draw_every_point(*this, shell);
+    boardshell::draw_board(shell);
 }
 
 void BelmorGame::show_help(boardshell::Shell& shell) { help_page(shell); }
