@@ -31,7 +31,7 @@ constexpr uint64_t NOTICE_US = 3000000;
 constexpr int DEFAULT_WIDTH = 1280;
 constexpr int DEFAULT_HEIGHT = 960;
 constexpr int DEFAULT_TEXTURE_LIMIT = 8192;
-constexpr int SCALE_LIMIT = 1 << 20;  // the CPU scaler never builds the blown-up image
+constexpr int SCALE_LIMIT = 1 << 20;           // the CPU scaler never builds the blown-up image
 constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
 
 // How frames reach the window: scaled on the CPU into the window surface,
@@ -47,8 +47,8 @@ using Clock = std::chrono::steady_clock;
 struct DrawStats {
     bool enabled = false;
     uint64_t first_frame_us = 0;
-    uint64_t composed = 0;   // frames rasterised and compared
-    uint64_t frames = 0;     // frames drawn
+    uint64_t composed = 0;  // frames rasterised and compared
+    uint64_t frames = 0;    // frames drawn
     uint64_t compose_us = 0;
     uint64_t upload_us = 0;  // upload to the texture, or scale into the surface
     uint64_t render_us = 0;  // render and present, or push the changed rectangle
@@ -81,9 +81,18 @@ bool is_software_renderer(SDL_Renderer* renderer) {
 
 bool is_modifier(SDL_Keycode k) {
     switch (k) {
-        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT:
-        case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_NUMLOCKCLEAR:
-        case SDLK_CAPSLOCK: case SDLK_SCROLLLOCK: return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_CAPSLOCK:
+        case SDLK_SCROLLLOCK: return true;
         default: return false;
     }
 }
@@ -144,7 +153,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's pixels; fetched again after a resize
     SharpScaler scaler_;
-    std::vector<uint32_t> staging_;   // the scaled frame, when the surface is not 0x00RRGGBB
+    std::vector<uint32_t> staging_;  // the scaled frame, when the surface is not 0x00RRGGBB
     SDL_Texture* source_ = nullptr;  // the frame at the mode's resolution
     SDL_Texture* scaled_ = nullptr;  // blown up by whole factors, nearest
     int source_w_ = 0, source_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
@@ -164,7 +173,6 @@ private:
     std::string notice_;
     uint64_t notice_until_us_ = 0;
     std::string shown_title_;
-    uint32_t mouse_buttons_ = 0;
     bool mouse_inside_ = false;
     bool cursor_hidden_ = false;
     DrawStats stats_;
@@ -342,7 +350,10 @@ void SdlHost::handle_event(const SDL_Event& e) {
         case SDL_MOUSEMOTION: handle_mouse(e.motion.x, e.motion.y, e.motion.state); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: handle_mouse(e.button.x, e.button.y, SDL_GetMouseState(nullptr, nullptr)); break;
-        case SDL_RENDER_DEVICE_RESET: drop_textures(); dirty_ = true; break;
+        case SDL_RENDER_DEVICE_RESET:
+            drop_textures();
+            dirty_ = true;
+            break;
         case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
         default: break;
     }
@@ -350,9 +361,7 @@ void SdlHost::handle_event(const SDL_Event& e) {
 
 void SdlHost::handle_window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            surface_ = nullptr;
-            [[fallthrough]];
+        case SDL_WINDOWEVENT_SIZE_CHANGED: surface_ = nullptr; [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
             dirty_ = true;
@@ -399,8 +408,8 @@ void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
     SDL_GetWindowSize(window_, &w, &h);
     if (!machine_) return;
     int mx = 0, my = 0;
-    mouse_inside_ = map_point_to_mouse(x, y, fit_display(w, h), machine_->mouse_x_limit(),
-                                       machine_->mouse_y_limit(), mx, my);
+    mouse_inside_ =
+        map_point_to_mouse(x, y, fit_display(w, h), machine_->mouse_x_limit(), machine_->mouse_y_limit(), mx, my);
     int buttons = (sdl_buttons & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_buttons & SDL_BUTTON_RMASK ? 2 : 0);
     machine_->set_mouse(mx, my, buttons);
     update_system_cursor();
@@ -535,7 +544,8 @@ Rect SdlHost::scale_into_surface(const Rect& changed, const Rect& display, bool 
         uint32_t* top_left = static_cast<uint32_t*>(surface_->pixels) + size_t(display.y) * pitch + display.x;
         out = scaler_.scale(frame_.data(), changed, top_left, pitch);
     } else {
-        if (whole || staging_.size() != size_t(display.w) * display.h) staging_.assign(size_t(display.w) * display.h, 0);
+        if (whole || staging_.size() != size_t(display.w) * display.h)
+            staging_.assign(size_t(display.w) * display.h, 0);
         out = scaler_.scale(frame_.data(), changed, staging_.data(), display.w);
         uint8_t* to = static_cast<uint8_t*>(surface_->pixels) + (display.y + out.y) * surface_->pitch +
                       (display.x + out.x) * f->BytesPerPixel;
