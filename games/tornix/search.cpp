@@ -413,6 +413,22 @@ int search_moves(SearchContext& c) {
     return st.best_value;
 }
 
+int search_position(SearchContext& c, int iq) {
+    SearchState& s = c.search;
+    s.abort = ABORT_NONE;
+    s.timed = false;
+    s.target = s.extended_target = s.hard_limit = s.unit = 0;
+    s.iq_floor = 0;
+    s.frozen = false;
+    s.narrow = 0;
+    compute_weights(c.game);
+    s.iq = iq;
+    start_search(c);
+    search_node(c);
+    s.iq = s.remembered_iq;
+    return s.ply_state[1].best_value;
+}
+
 MoveChoice computer_move(SearchContext& c) {
     ReversiGame& g = c.game;
     SearchState& s = c.search;

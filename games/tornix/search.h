@@ -120,6 +120,10 @@ struct SearchContext {
 // side only after ESC.
 MoveChoice computer_move(SearchContext& ctx);
 
+// One untimed search with budget `iq` of the position as it stands, without
+// the book; nothing is played. Returns the root value (the move: ply 1's best).
+int search_position(SearchContext& ctx, int iq);
+
 int search_node(SearchContext& ctx);
 int search_moves(SearchContext& ctx);
 

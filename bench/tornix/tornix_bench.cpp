@@ -1,0 +1,119 @@
+// Speed of the reversi core: perft leaves per second, and search nodes per
+// second at a fixed budget over a fixed set of positions, whose node total
+// is printed as a signature.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "games/tornix/board.h"
+#include "games/tornix/perft.h"
+#include "games/tornix/search.h"
+#include "games/tornix/weights.h"
+
+namespace {
+
+struct QuietIO : tornix::SearchIO {
+    int32_t read_ticks() override { return 0; }
+    int poll_key() override { return 0; }
+};
+
+std::unique_ptr<tornix::ReversiGame> start_game(int width, int shape) {
+    auto g = std::make_unique<tornix::ReversiGame>();
+    g->settings.board_width = g->settings.board_height = int16_t(width);
+    g->settings.corner_shape = int16_t(shape);
+    tornix::new_game(*g);
+    return g;
+}
+
+void BM_Perft8x8(benchmark::State& state) {
+    auto g = start_game(8, 0);
+    const int depth = int(state.range(0));
+    uint64_t leaves = 0;
+    for (auto _ : state) {
+        leaves = tornix::perft(*g, depth);
+        benchmark::DoNotOptimize(leaves);
+    }
+    state.counters["leaves"] = double(leaves);
+    state.counters["leaves_per_second"] =
+        benchmark::Counter(double(leaves), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+struct Position {
+    int width, shape, moves;  // the level-0 computer plays `moves` moves from the start
+};
+
+const Position POSITIONS[] = {{8, 0, 0}, {8, 0, 12}, {8, 0, 30}, {8, 0, 46}, {10, 7, 20}, {19, 15, 40}};
+constexpr int SIGNATURE_IQ = 60;
+constexpr uint32_t SEED = 12345;
+
+// The position after the opening moves, and the generator state then.
+std::unique_ptr<tornix::ReversiGame> build_position(const Position& p, tornix::SearchState& s, uint32_t& random) {
+    auto g = start_game(p.width, p.shape);
+    g->settings.level_seconds = 0;
+    QuietIO io;
+    s.book_enabled = false;
+    for (int i = 0; i < p.moves && !tornix::game_over(*g); ++i) {
+        tornix::count_discs(*g, random);
+        tornix::SearchContext ctx{*g, s, io, random};
+        tornix::computer_move(ctx);
+        g->side_to_move = int16_t(tornix::opponent(g->side_to_move));
+    }
+    tornix::count_discs(*g, random);
+    return g;
+}
+
+void BM_SearchSignature(benchmark::State& state) {
+    auto s = std::make_unique<tornix::SearchState>();
+    std::unique_ptr<tornix::ReversiGame> games[std::size(POSITIONS)];
+    uint32_t randoms[std::size(POSITIONS)];
+    for (size_t i = 0; i < std::size(POSITIONS); ++i) {
+        randoms[i] = SEED;
+        games[i] = build_position(POSITIONS[i], *s, randoms[i]);
+    }
+    auto work = std::make_unique<tornix::ReversiGame>();
+    uint64_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (size_t i = 0; i < std::size(POSITIONS); ++i) {
+            *work = *games[i];
+            uint32_t random = randoms[i];
+            QuietIO io;
+            tornix::SearchContext ctx{*work, *s, io, random};
+            s->nodes = 0;
+            benchmark::DoNotOptimize(tornix::search_position(ctx, SIGNATURE_IQ));
+            total += s->nodes;
+        }
+    }
+    state.counters["signature"] = double(total);
+    state.counters["nodes_per_second"] =
+        benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate);
+    static bool printed = false;
+    if (!printed) {
+        std::printf("bench signature: %llu nodes at iq %d\n", static_cast<unsigned long long>(total), SIGNATURE_IQ);
+        printed = true;
+    }
+}
+
+void BM_ComputerMoveLevelZero(benchmark::State& state) {
+    auto s = std::make_unique<tornix::SearchState>();
+    s->book_enabled = false;
+    auto g = start_game(8, 0);
+    g->settings.level_seconds = 0;
+    auto work = std::make_unique<tornix::ReversiGame>();
+    for (auto _ : state) {
+        *work = *g;
+        uint32_t random = SEED;
+        QuietIO io;
+        tornix::SearchContext ctx{*work, *s, io, random};
+        benchmark::DoNotOptimize(tornix::computer_move(ctx).x);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Perft8x8)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSignature)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerMoveLevelZero);
+
+BENCHMARK_MAIN();
