@@ -12,16 +12,12 @@ namespace {
 bool command_in_bounds(const platform::ScriptCommand& c) {
     using K = platform::ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Wait:
-            return std::isfinite(c.wait) && c.wait >= 0 && c.wait <= platform::MAX_WAIT_FRAMES;
+        case K::Wait: return std::isfinite(c.wait) && c.wait >= 0 && c.wait <= platform::MAX_WAIT_FRAMES;
         case K::Snap:
         case K::Text:
-        case K::Tiles:
-            return !c.text.empty() && c.text.find('\0') == std::string::npos;
-        case K::Expect:
-            return c.y >= 1 && c.y <= 30 && c.x >= 1 && c.x <= 80;
-        default:
-            return true;
+        case K::Tiles: return !c.text.empty() && c.text.find('\0') == std::string::npos;
+        case K::Expect: return c.y >= 1 && c.y <= 30 && c.x >= 1 && c.x <= 80;
+        default: return true;
     }
 }
 

@@ -20,25 +20,27 @@ talven::Settings read_settings(tools::ToolArgs& args) {
     const int rules = args.choice("--rules", {"international", "spanish", "pool", "russian"}, 0);
     talven::apply_rule_defaults(s, static_cast<talven::RuleSet>(rules));
     s.board_width = static_cast<int16_t>(args.integer("--width", talven::MIN_SIDE, talven::MAX_SIDE, s.board_width));
-    s.board_height =
-        static_cast<int16_t>(args.integer("--height", talven::MIN_SIDE, talven::MAX_SIDE, s.board_height));
+    s.board_height = static_cast<int16_t>(args.integer("--height", talven::MIN_SIDE, talven::MAX_SIDE, s.board_height));
     s.corner_parity = static_cast<int16_t>(args.integer("--parity", 0, 1, s.corner_parity));
     const long most_men = s.board_width * s.board_height / 4;
-    s.men_per_side = static_cast<int16_t>(
-        args.integer("--men", 1, most_men, talven::default_men(s.board_width, s.board_height)));
+    s.men_per_side =
+        static_cast<int16_t>(args.integer("--men", 1, most_men, talven::default_men(s.board_width, s.board_height)));
     return s;
 }
 
 bool report_overflow(const talven::MoveList& moves) {
     if (!moves.overflow && !moves.ply_overflow) return false;
     std::fprintf(stderr, "%s\n",
-                 moves.ply_overflow ? "a capture went deeper than the move tables allow"
-                                    : "the move list overflowed");
+                 moves.ply_overflow ? "a capture went deeper than the move tables allow" : "the move list overflowed");
     return true;
 }
 
 int perft_talven(tools::ToolArgs& args, std::FILE* out) {
-    args.accept({{"--rules", true}, {"--width", true}, {"--height", true}, {"--parity", true}, {"--men", true},
+    args.accept({{"--rules", true},
+                 {"--width", true},
+                 {"--height", true},
+                 {"--parity", true},
+                 {"--men", true},
                  {"--depth", true}});
     const talven::Settings settings = read_settings(args);
     const int depth = static_cast<int>(args.integer("--depth", 1, talven::MAX_PLY, 1));
@@ -63,8 +65,14 @@ struct QuietIO : talven::SearchIO {
 };
 
 int analyse_talven(tools::ToolArgs& args, std::FILE* out) {
-    args.accept({{"--rules", true}, {"--width", true}, {"--height", true}, {"--parity", true}, {"--men", true},
-                 {"--iq", true}, {"--rand-state", true}, {"--fen", true}});
+    args.accept({{"--rules", true},
+                 {"--width", true},
+                 {"--height", true},
+                 {"--parity", true},
+                 {"--men", true},
+                 {"--iq", true},
+                 {"--rand-state", true},
+                 {"--fen", true}});
     static talven::Board board;
     board.settings = read_settings(args);
     const int iq = static_cast<int>(args.integer("--iq", 0, MAX_IQ, 20));

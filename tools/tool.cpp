@@ -153,7 +153,9 @@ int run_tool(const char* tool, ToolEntry GameTools::*entry, int argc, char** arg
             if (i + 1 < argc && !is_option(argv[i + 1])) name = argv[i + 1];
         }
     const GameTools* game = find_game(name);
-    if (name.empty()) args.fail(std::string(given ? "--game needs a value" : "missing --game NAME") + " (games: " + game_names() + ")");
+    if (name.empty())
+        args.fail(std::string(given ? "--game needs a value" : "missing --game NAME") + " (games: " + game_names() +
+                  ")");
     else if (!game) args.fail("unknown game '" + name + "' (games: " + game_names() + ")");
     else if (!(game->*entry)) args.fail(name + " has no " + tool);
     if (!args.ok()) return args.report_bad_input();

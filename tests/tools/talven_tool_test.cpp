@@ -48,18 +48,24 @@ TEST(TalvenTool, BadOptionsAreRefused) {
         {true, {"--parity", "-3"}, "--parity wants a decimal number from 0 to 1, not '-3'"},
         {true, {"--parity", "7"}, "--parity wants a decimal number from 0 to 1, not '7'"},
         {true, {"--rules", "chess"}, "--rules wants one of international, spanish, pool, russian, not 'chess'"},
-        {true, {"--rand-state", "4294967296"}, "--rand-state wants a decimal number from 0 to 4294967295, not '4294967296'"},
+        {true,
+         {"--rand-state", "4294967296"},
+         "--rand-state wants a decimal number from 0 to 4294967295, not '4294967296'"},
         {true,
          {"--depth", "3"},
          "--depth is not an option here (it takes --game --rules --width --height --parity --men --iq --rand-state "
          "--fen)"},
-        {true, {"--fen", "W:W4294967327:B1"}, "bad position W:W4294967327:B1: square 4294967327 is not on the board (1-50)"},
+        {true,
+         {"--fen", "W:W4294967327:B1"},
+         "bad position W:W4294967327:B1: square 4294967327 is not on the board (1-50)"},
         {true, {"--fen", "W:W31,31"}, "bad position W:W31,31: square 31 is given twice"},
         {true, {"--fen", "W:W50-1"}, "bad position W:W50-1: range 50-1 runs backwards"},
         {true, {"--fen", "W:W3:B20"}, "bad position W:W3:B20: a white man on square 3 stands on its crowning row"},
         {false, {"--depth", "2147483648"}, "--depth wants a decimal number from 1 to 67, not '2147483648'"},
         {false, {"--depth", "0"}, "--depth wants a decimal number from 1 to 67, not '0'"},
-        {false, {"--iq", "20"}, "--iq is not an option here (it takes --game --rules --width --height --parity --men --depth)"},
+        {false,
+         {"--iq", "20"},
+         "--iq is not an option here (it takes --game --rules --width --height --parity --men --depth)"},
         {false, {"--depth", "2", "--depth", "3"}, "--depth is given twice"},
     };
     for (const Case& c : cases) {
@@ -73,8 +79,8 @@ TEST(TalvenTool, BadOptionsAreRefused) {
 }
 
 TEST(TalvenTool, GoodCommandLinesPrintTheirLines) {
-    ToolRun r = run_entry(false, {"--game", "talven", "--rules", "russian", "--width", "8", "--height", "8", "--parity", "0",
-                              "--men", "12", "--depth", "3"});
+    ToolRun r = run_entry(false, {"--game", "talven", "--rules", "russian", "--width", "8", "--height", "8", "--parity",
+                                  "0", "--men", "12", "--depth", "3"});
     EXPECT_EQ(r.code, tools::EXIT_OK) << r.error;
     EXPECT_EQ(r.out, "depth 1: 7\ndepth 2: 49\ndepth 3: 302\n");
 
