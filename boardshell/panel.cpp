@@ -98,6 +98,35 @@ void show_best_line_state(Shell& shell) {
     console::pad_to_column(79);
 }
 
+void show_hints(Shell& shell, const int16_t* squares, int count) {
+    const PanelRows& p = shell.row->panel;
+    const bool two_rows = p.hint_second != 0;
+    if (!two_rows && count == 0) return;
+    for (int i = 0; i < count; ++i) draw_square(shell, squares[i] % shell.geometry.stride,
+                                                squares[i] / shell.geometry.stride, shell.row->cursor_code);
+    if (!two_rows) console::sound_sweep();
+    console::set_text_colour(12);
+    console::status_line(two_rows ? "Try THESE!" : "Try THESE! Hit SPACE.", p.hint);
+    if (two_rows) {
+        console::status_line("Hit SPACE...", p.hint_second);
+        console::sound_sweep();
+    }
+    wait_for_space();
+    shell.hooks->redraw_board(shell);
+    console::status_line("", p.hint);
+    if (two_rows) console::status_line("", p.hint_second);
+}
+
+void show_help_pages(Shell& shell, const char* const* pages, int count) {
+    console::HelpDecoration decoration;
+    decoration.draw_title_bitmaps = [&shell] { load_title_bitmaps(shell); };
+    decoration.draw_border_ring = [&shell] {
+        if (has_border(shell)) draw_title_border(shell);
+    };
+    decoration.reload_board_bitmaps = [&shell] { load_board_bitmaps(shell); };
+    console::help_pages(pages, count, decoration);
+}
+
 void draw_title_border(Shell& shell) {
     for (int c = 1; c <= TITLE_COLUMNS; ++c) {
         draw_square_bitmap(shell, c, 1, console::random_number() % 3);

@@ -63,6 +63,8 @@ struct PanelRows {
     int8_t prompt = 0;  // "ABORT  (y,n) ?"
     int8_t two_player_colour = 5;
     const char* two_player_text = "Two Player!";
+    int8_t hint = 0;         // "Try THESE!" (with " Hit SPACE." when hint_second is 0)
+    int8_t hint_second = 0;  // "Hit SPACE..."
 };
 
 struct PanelText {
@@ -309,6 +311,13 @@ void show_panel_level(Shell& shell);
 void show_panel_side(Shell& shell, const char* white, const char* black, int white_side);
 void show_panel_cursor(Shell& shell);
 void show_best_line_state(Shell& shell);
+// Show moves: the cursor code on each square index, the hint rows, the
+// sweep, SPACE, the board again and the rows cleared. The one-row form
+// (TORNIX, BELMOR) does nothing when count is 0.
+void show_hints(Shell& shell, const int16_t* squares, int count);
+// The help pages of console::help_pages with the shell's small bitmaps and
+// border ring, the board bitmaps loaded again after the last page.
+void show_help_pages(Shell& shell, const char* const* pages, int count);
 
 // Title screen frame.
 void draw_title_border(Shell& shell);

@@ -171,3 +171,61 @@ TEST(TitleScreen, TheBorderKeepsChangingEveryTwoTicks) {
     EXPECT_GE(steps, 9);
     EXPECT_LE(steps, 11);
 }
+
+TEST(HelpPages, SmallBitmapsAndTheRingOnEachPageThenTheBoardSet) {
+    Title f(Program::Talven);
+    load_board_bitmaps(f.shell);
+    const char* pages[] = {"Rules of the game.\n", "ESC - Abort.\n"};
+    std::vector<int> square_bytes, corner_images;
+    std::vector<std::string> rows;
+    auto note = [&] {
+        f.then([&] {
+            square_bytes.push_back(f.shell.pieces.square_bytes);
+            corner_images.push_back(f.image_at(1, 1));
+            rows.push_back(f.text_at(3, 1, 18));
+        }, 50'000);
+    };
+    note();
+    f.key(vocab::KEY_SPACE);
+    note();
+    f.key(vocab::KEY_SPACE);
+    show_help_pages(f.shell, pages, 2);
+    EXPECT_EQ(square_bytes, (std::vector<int>{3, 3}));
+    EXPECT_EQ(rows[0], "Rules of the game.");
+    for (int image : corner_images) EXPECT_NE(image, -1);  // the ring on each page
+    EXPECT_EQ(f.shell.pieces.square_bytes, 7);
+    EXPECT_EQ(f.shell.pieces.count, 7);
+}
+
+TEST(ShowHints, TalvensTwoRowsAndTheBoardAgain) {
+    Title f(Program::Talven);
+    load_board_bitmaps(f.shell);
+    const int16_t squares[] = {11, 23};
+    std::string during13, during14;
+    int solid = -1;
+    f.then([&] {
+        during13 = f.text_at(13, console::display.status_column, 10);
+        during14 = f.text_at(14, console::display.status_column, 12);
+        solid = f.pixel(8 + 2 * 56 + 20, 1 + 41 + 20);
+    }, 50'000);
+    f.key(vocab::KEY_SPACE);
+    show_hints(f.shell, squares, 2);
+    EXPECT_EQ(during13, "Try THESE!");
+    EXPECT_EQ(during14, "Hit SPACE...");
+    EXPECT_EQ(solid, 15);
+    EXPECT_EQ(f.text_at(13, console::display.status_column, 12), std::string(12, ' '));
+    EXPECT_EQ(f.pixel(8 + 2 * 56 + 20, 1 + 41 + 20), 0);  // drawn again from the board
+}
+
+TEST(ShowHints, TheOneRowFormDoesNothingWithoutSquares) {
+    Title f(Program::Tornix);
+    load_board_bitmaps(f.shell);
+    show_hints(f.shell, nullptr, 0);  // returns at once: no SPACE is waited for
+    EXPECT_EQ(f.text_at(5, 60, 10), std::string(10, ' '));
+    const int16_t squares[] = {12};
+    std::string during;
+    f.then([&] { during = f.text_at(5, 60, 21); }, 600'000);
+    f.key(vocab::KEY_SPACE);
+    show_hints(f.shell, squares, 1);
+    EXPECT_EQ(during, "Try THESE! Hit SPACE.");
+}
