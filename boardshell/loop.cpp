@@ -277,6 +277,7 @@ void run_command_loop(Shell& shell) {
         if (shell.play.leave_game) break;
         int index = -1;
         int key = wait_command(shell, index);
+        shell.play.index = int16_t(index);
         if (shell.play.leave_game) break;
         pointer_hide(shell);
         draw_cursor(shell, false);

@@ -174,8 +174,8 @@ struct LevelState {
     int16_t iq = 0;
     int32_t budget_ticks = 0;
     int32_t hard_limit_ticks = 0;  // TALVEN; 0 = none
-    int32_t time_used = 0;         // seconds, the game's total
-    int32_t moves_counted = 0;
+    int32_t time_used = 0;         // seconds, the game's total (add_time_used)
+    int32_t moves_counted = 0;     // the game's count; change_level clears both
 };
 
 struct GameHooks;
@@ -234,7 +234,10 @@ struct GameHooks {
     virtual bool title_key(Shell& /*shell*/, int /*key*/) { return false; }
 };
 
-// Fresh shell state for a program: the row, geometry origin, level start.
+// Fresh shell state for a program: the row (TALVEN's second build from the
+// console profile), the default pictures, geometry origin, start board,
+// level and first side. Square sizes follow the adapter: after the adapter
+// prompt call set_board_size or load_board_bitmaps again.
 void init_shell(Shell& shell, Program program, GameHooks& hooks);
 
 // Geometry.
@@ -281,7 +284,11 @@ int pointer_to_square(const Shell& shell, int x, int y);
 
 // Command loop: runs one game until a hook sets leave_game, "q" from the
 // menu, the ESC answer or CTRL-C; console::display.key tells what ended it.
-// The game's own set-up comes first; this does the rest of the start.
+// The game's own set-up (board, shell.play.side) comes first; this does the
+// rest of the start: cursor (W / 2, H / 2) or (1, 1), auto_play and
+// two_player 0, init_graphics, mouse reset, redraw_board, colour 14.
+// Each pass: status panel, game_over, cursor, key wait (blink, mouse),
+// then a cursor step or game_command, else the shared command.
 void run_command_loop(Shell& shell);
 // The cursor square drawn with the cursor code (on) or its contents.
 void draw_cursor(Shell& shell, bool on);

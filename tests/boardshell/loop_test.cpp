@@ -361,10 +361,11 @@ namespace {
 
 struct OwnCommands : FakeGame {
     std::vector<int> keys, indices;
+    bool take_all = false;
     bool game_command(Shell&, int key, int index) override {
         keys.push_back(key);
         indices.push_back(index);
-        return key == vocab::KEY_F1;
+        return take_all || key == vocab::KEY_F1;
     }
     bool accept_step(Shell&, int dx, int) override { return dx == 0; }
 };
@@ -445,4 +446,20 @@ TEST(Panel, FrameRowsAndSharedEntries) {
     EXPECT_EQ(t.text_at(1, 64, 17), "+  T A L V E N  +");
     EXPECT_EQ(t.text_at(15, 64, 9), "IQ:12    ");
     EXPECT_EQ(t.text_at(16, 64, 16), "Level:10 (+/-)  ");
+}
+
+TEST(GameHooks, EscapeAndCtrlBFollowTheStringInTalven) {
+    Loop f;
+    OwnCommands own;
+    own.take_all = true;
+    f.shell.hooks = &own;
+    f.key(vocab::KEY_F1);
+    f.key(vocab::KEY_ESC);
+    f.key(vocab::key_ctrl('B'));
+    f.key(CTRL_C);
+    ASSERT_TRUE(f.run_loop());
+    const int length = int(std::strlen(f.shell.row->command_keys));
+    EXPECT_EQ(own.keys, (std::vector<int>{vocab::KEY_F1, vocab::KEY_ESC, vocab::key_ctrl('B')}));
+    const int f1 = int(std::strchr(f.shell.row->command_keys, ';') - f.shell.row->command_keys);
+    EXPECT_EQ(own.indices, (std::vector<int>{f1, length, length + 1}));
 }
