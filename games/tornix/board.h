@@ -90,6 +90,9 @@ struct MoveAnimator {
     virtual void blink_placed(int x, int y, int colour) = 0;
 };
 
+// What a square is drawn as: its code, OFF_BOARD as 3.
+inline int display_code(int16_t code) { return code == OFF_BOARD ? OFF_BOARD_DISPLAY : code; }
+
 inline int square_index(const ReversiGame& g, int x, int y) { return x + y * g.settings.stride; }
 inline int board_cells(const Settings& s) { return (s.board_height + 2) * s.stride; }
 

@@ -283,6 +283,7 @@ void start_search(SearchContext& c) {
     for (PlyState& st : s.ply_state) st.best_x = st.best_y = 0;
     s.max_ply = 0;
     count_discs(g, c.random);
+    c.io.show_counts();
     s.ply = 1;
     s.cost = 0;
     s.eval = 0;

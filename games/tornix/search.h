@@ -49,6 +49,8 @@ struct SearchIO {
     virtual int poll_key() = 0;
     // Row 8: "(u)" when the target is not 0, else cleared.
     virtual void show_target(int32_t /*target_ticks*/, int32_t /*unit_seconds*/) {}
+    // After the search's count_discs: the status panel.
+    virtual void show_counts() {}
     virtual void show_bad_book() {}
     virtual void show_iteration(int /*iq*/, int32_t /*elapsed_ticks*/) {}
     virtual void show_root_move(const RootReport& /*report*/) {}

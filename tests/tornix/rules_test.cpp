@@ -243,6 +243,12 @@ TEST(Perft, TheStandardBoardMatchesThePublicCounts) {
     EXPECT_EQ(picture_of(*g), picture_of(*make_game(8)));
 }
 
+// Deep enough to finish every game: the 60060 games of 4 x 4 reversi.
+TEST(Perft, EveryGameOnFourByFourIsOneLeaf) {
+    auto g = make_game(4);
+    EXPECT_EQ(perft(*g, 30), 60060u);
+}
+
 TEST(Perft, AForcedPassIsOnePlyAndAFinishedGameOneLeaf) {
     auto g = from_picture({"Ox..", "....", "....", "...."});
     EXPECT_FALSE(has_legal_move(*g, BLACK));
