@@ -135,4 +135,33 @@ TEST_F(ProgramTest, WinningComputerMoveShowsTheWinnerUntilSpace) {
     EXPECT_TRUE(keys.empty());
 }
 
+// The pixels of square (c, r) on the screen.
+std::vector<int> square_pixels(const platform::Machine& machine, const boardshell::Shell& shell, int c, int r) {
+    const boardshell::ScreenPos at = boardshell::square_position(shell.geometry, c, r);
+    std::vector<int> pixels;
+    for (int y = 0; y < shell.geometry.square_rows; ++y)
+        for (int x = 0; x < 8 * shell.geometry.square_bytes; ++x) pixels.push_back(machine.video.get_pixel(8 * at.x + x, at.y + y));
+    return pixels;
+}
+
+TEST_F(ProgramTest, OnlyTheFirstFiveOfALongerRunBlink) {
+    // D4 makes A4 to F4, six in a row; the walk back from D4 starts at A4.
+    use_board({".......", ".......", "...X...", "OOO.OO.", ".......", ".......", "......."});
+    boardshell::draw_board(b.shell);
+    const std::vector<int> empty = square_pixels(machine, b.shell, 1, 1);
+    int blank_a4 = 0, blank_e4 = 0, blank_f4 = 0;
+    host.on_pump = [&] {
+        if (host.now > TIME_LIMIT_US) throw std::runtime_error("no blink");
+        blank_a4 += square_pixels(machine, b.shell, 1, 4) == empty;
+        blank_e4 += square_pixels(machine, b.shell, 5, 4) == empty;
+        blank_f4 += square_pixels(machine, b.shell, 6, 4) == empty;
+        if (blank_a4 > 3 && !machine.key_waiting()) machine.push_key(' ', 0);
+    };
+    EXPECT_TRUE(belmor::five_computer_move(b.game, b.shell));
+    EXPECT_GT(blank_a4, 0);
+    EXPECT_GT(blank_e4, 0);
+    EXPECT_EQ(blank_f4, 0);
+    EXPECT_NE(square_pixels(machine, b.shell, 1, 4), empty);  // shown again at the end
+}
+
 }  // namespace
