@@ -1,0 +1,163 @@
+#include "board.h"
+
+namespace quarn {
+
+namespace {
+
+int16_t clamp_side(int16_t v) {
+    return v < MIN_SIDE ? MIN_SIDE : (v > MAX_SIDE ? MAX_SIDE : v);
+}
+
+void build_geometry(Board& b) {
+    Settings& s = b.settings;
+    s.board_width = clamp_side(s.board_width);
+    s.board_height = clamp_side(s.board_height);
+    s.corner_parity = static_cast<int16_t>(s.corner_parity & 1);
+    b.width = s.board_width;
+    b.height = s.board_height;
+    b.stride = static_cast<int16_t>(b.width + 2);
+    b.last_index = static_cast<int16_t>((b.height + 2) * b.stride - 1);
+    b.NW = static_cast<int16_t>(-b.stride - 1);
+    b.NE = static_cast<int16_t>(-b.stride + 1);
+    b.SW = static_cast<int16_t>(b.stride - 1);
+    b.SE = static_cast<int16_t>(b.stride + 1);
+    b.standard_board = (b.width == 8 && b.height == 8 && s.corner_parity == 0) ? 1 : 0;
+}
+
+// Border and light squares dead; both far rows crown.
+void lay_out_squares(Board& b) {
+    b.squares.fill(SQ_DEAD);
+    b.crown_row.fill(0);
+    b.square_number.fill(0);
+    for (int r = 1; r <= b.height; ++r) {
+        for (int c = 1; c <= b.width; ++c) {
+            const int i = square_index(b, r, c);
+            b.squares[i] = is_playable(b, r, c) ? SQ_EMPTY : SQ_DEAD;
+            if (r == 1 || r == b.height) b.crown_row[i] = 1;
+        }
+    }
+}
+
+// Square 1 is the highest playable index; six border sentinels follow.
+void number_from_top(Board& b) {
+    int n = 0;
+    for (int i = b.last_index; i >= 1; --i) {
+        if (b.squares[i] != SQ_EMPTY) continue;
+        ++n;
+        b.square_number[i] = static_cast<int16_t>(n);
+        b.playable_squares[n] = static_cast<int16_t>(i);
+    }
+    b.playable_count = static_cast<int16_t>(n);
+    for (int k = 1; k <= PLAYABLE_SENTINELS; ++k) b.playable_squares[n + k] = 1;
+}
+
+void close_block(talven::ScanOrder& order, int end) {
+    order.block_end[order.block_count++] = static_cast<int16_t>(end);
+}
+
+// 8 x 8: fixed rows from the side's back row (Black from the highest column,
+// White from the lowest), counted after rows 5, 6 and 7. Elsewhere both
+// sides scan in numbering order, counted after every four squares.
+void build_scan_orders(Board& b) {
+    for (int s = 0; s < 2; ++s) {
+        talven::ScanOrder& order = b.scan_order[s];
+        order.block_count = 0;
+        order.kind = b.standard_board && s == 1 ? talven::SCAN_UP : talven::SCAN_DOWN;
+        int k = 0;
+        if (!b.standard_board) {
+            for (int n = 1; n <= b.playable_count; n += SCAN_BLOCK) {
+                for (int j = 0; j < SCAN_BLOCK; ++j) order.squares[k++] = b.playable_squares[n + j];
+                close_block(order, k);
+            }
+            continue;
+        }
+        for (int row = 1; row <= 8; ++row) {
+            const int r = s == 0 ? 9 - row : row;
+            for (int step = 1; step <= 8; ++step) {
+                const int c = s == 0 ? 9 - step : step;
+                if (is_playable(b, r, c)) order.squares[k++] = static_cast<int16_t>(square_index(b, r, c));
+            }
+            if (row >= 5) close_block(order, k);
+        }
+    }
+}
+
+void place_men(Board& b) {
+    const int middle = b.last_index / 2;
+    int placed = 0;
+    for (int i = 1; i < middle && placed < b.settings.men_per_side; ++i) {
+        if (b.squares[i] != SQ_EMPTY) continue;
+        b.squares[i] = WHITE_MAN;
+        ++placed;
+    }
+    placed = 0;
+    for (int i = b.height * b.stride + b.width; i > middle && placed < b.settings.men_per_side; --i) {
+        if (b.squares[i] != SQ_EMPTY) continue;
+        b.squares[i] = BLACK_MAN;
+        ++placed;
+    }
+}
+
+int16_t at(const Board& b, int r, int c) {
+    return static_cast<int16_t>(square_index(b, r, c));
+}
+
+// The back-row squares of White's home row 1 and their mirror images on
+// Black's row H, the men beside them, and the two double corners.
+void build_patterns(Board& b) {
+    Patterns& p = b.patterns;
+    const int W = b.width, H = b.height;
+    const bool a1_near = is_playable(b, 1, 2), c1_near = is_playable(b, 1, W - 1);
+    const int ac = a1_near ? 2 : 3, cc = c1_near ? W - 1 : W - 2;
+    const int br = a1_near ? 2 : 3, dr = c1_near ? 2 : 3;
+    p.a1 = at(b, 1, ac);
+    p.b1 = at(b, br, 1);
+    p.c1 = at(b, 1, cc);
+    p.d1 = at(b, dr, W);
+    p.a2 = at(b, H, W + 1 - ac);
+    p.b2 = at(b, H + 1 - br, W);
+    p.c2 = at(b, H, W + 1 - cc);
+    p.d2 = at(b, H + 1 - dr, 1);
+    p.a1_pair[0] = static_cast<int16_t>(p.a1 + 2);
+    p.a1_pair[1] = static_cast<int16_t>(p.a1 + b.SE);
+    p.c1_pair[0] = static_cast<int16_t>(p.c1 - 2);
+    p.c1_pair[1] = static_cast<int16_t>(p.c1 + b.SW);
+    p.a2_pair[0] = static_cast<int16_t>(p.a2 - 2);
+    p.a2_pair[1] = static_cast<int16_t>(p.a2 + b.NW);
+    p.c2_pair[0] = static_cast<int16_t>(p.c2 + 2);
+    p.c2_pair[1] = static_cast<int16_t>(p.c2 + b.NE);
+    const bool near_high = is_playable(b, 1, W - 1), far_high = is_playable(b, H, W - 1);
+    p.near_corner[0] = near_high ? at(b, 1, W - 1) : at(b, 1, 2);
+    p.near_corner[1] = near_high ? at(b, 2, W) : at(b, 2, 1);
+    p.far_corner[0] = far_high ? at(b, H, W - 1) : at(b, H, 2);
+    p.far_corner[1] = far_high ? at(b, H - 1, W) : at(b, H - 1, 1);
+}
+
+}  // namespace
+
+void setup_board(Board& b) {
+    build_geometry(b);
+    b.history_length = 0;
+    b.continuation = 0;
+    b.last_step_to = -1;
+    lay_out_squares(b);
+    number_from_top(b);
+    build_scan_orders(b);
+    b.side_to_move = SIDE_BLACK;
+    b.from_start = 1;
+    place_men(b);
+    build_patterns(b);
+    count_pieces(b);
+}
+
+void count_pieces(Board& b) {
+    b.piece_count.fill(0);
+    for (int r = 1; r <= b.height; ++r) {
+        for (int c = 1; c <= b.width; ++c) {
+            const int16_t code = b.squares[square_index(b, r, c)];
+            if (code >= BLACK_MAN && code <= WHITE_KING) ++b.piece_count[code];
+        }
+    }
+}
+
+}  // namespace quarn

@@ -1,0 +1,100 @@
+// QUARN's board: TALVEN's array and square codes with English-draughts
+// geometry, numbering from the highest index, game modes and scan orders.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "games/talven/board.h"
+
+namespace quarn {
+
+using talven::BLACK_KING;
+using talven::BLACK_MAN;
+using talven::DraughtsBoard;
+using talven::is_king;
+using talven::is_piece;
+using talven::opponent_of;
+using talven::SIDE_BLACK;
+using talven::SIDE_WHITE;
+using talven::SQ_DEAD;
+using talven::SQ_EMPTY;
+using talven::WHITE_KING;
+using talven::WHITE_MAN;
+
+using talven::BOARD_SIZE;
+using talven::MAX_PLAYABLE;
+using talven::MAX_SIDE;
+using talven::MIN_SIDE;
+using talven::MOVE_HISTORY_SIZE;
+using talven::PLAYABLE_SENTINELS;
+using talven::default_men;
+
+constexpr int SCAN_BLOCK = 4;  // numbering-order scan: pieces counted after each four squares
+
+enum GameMode : int16_t {
+    MODE_NORMAL = 0,
+    MODE_KAMIKAZI = 1,
+    MODE_KING_RACE = 2,
+};
+
+struct Settings {
+    int16_t board_width = 8;
+    int16_t board_height = 8;
+    int16_t men_per_side = 12;
+    int16_t corner_parity = 0;
+    int16_t game_mode = MODE_NORMAL;
+};
+
+// Squares read by the back-row patterns and the double corners.
+struct Patterns {
+    int16_t a1, b1, c1, d1, a2, b2, c2, d2;
+    int16_t a1_pair[2], c1_pair[2];  // the White men beside a1 and c1
+    int16_t a2_pair[2], c2_pair[2];  // the Black men beside a2 and c2
+    int16_t near_corner[2], far_corner[2];
+};
+
+struct Board {
+    Settings settings;
+
+    int16_t width = 8, height = 8, stride = 10, last_index = 99;
+    int16_t NW = -11, NE = -9, SW = 9, SE = 11;
+    int16_t standard_board = 1;
+    int16_t playable_count = 0;
+
+    DraughtsBoard squares{};
+    std::array<int16_t, BOARD_SIZE> crown_row{};
+    std::array<int16_t, BOARD_SIZE> square_number{};
+    std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
+    std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
+    std::array<talven::ScanOrder, 2> scan_order{};  // Black, White
+    Patterns patterns{};
+
+    int16_t side_to_move = SIDE_BLACK;
+    int16_t from_start = 0;
+    // A game capture that the same piece must continue from last_step_to.
+    int16_t continuation = 0;
+    int16_t last_step_to = -1;
+
+    std::array<uint16_t, MOVE_HISTORY_SIZE + 1> move_history{};  // from x 256 + to, 1-based
+    int16_t history_length = 0;
+};
+
+inline int square_index(const Board& board, int row, int column) {
+    return row * board.stride + column;
+}
+
+inline bool is_playable(const Board& board, int row, int column) {
+    return (row + column) % 2 != board.settings.corner_parity;
+}
+
+void setup_board(Board& board);
+void count_pieces(Board& board);
+inline int side_piece_count(const Board& board, int16_t side) {
+    return board.piece_count[side] + board.piece_count[side + 1];
+}
+inline int king_count(const Board& board) {
+    return board.piece_count[BLACK_KING] + board.piece_count[WHITE_KING];
+}
+
+}  // namespace quarn

@@ -1,0 +1,39 @@
+// English-draughts moves on TALVEN's stacked move list: one jump at a time,
+// free choice among captures, crowning that ends a move.
+#pragma once
+
+#include <cstdint>
+
+#include "board.h"
+#include "games/talven/movegen.h"
+
+namespace quarn {
+
+using talven::MOVE_LIST_SIZE;
+using talven::MoveList;
+
+// Called by play_game_move for animated moves; the program draws and sounds.
+struct MoveAnimator {
+    virtual ~MoveAnimator() = default;
+    // jumped is 0 for a simple move.
+    virtual void animate_move(const Board& board, int from, int to, int jumped) = 0;
+};
+
+void add_piece_moves(const Board& board, MoveList& moves, int square);
+void generate_side_moves(const Board& board, MoveList& moves);
+void generate_piece_moves(const Board& board, MoveList& moves, int square);
+// Only the jumps of the piece on the square (capture_found stays 1).
+void generate_piece_captures(const Board& board, MoveList& moves, int square);
+int find_move(const Board& board, MoveList& moves, int from, int to);
+int play_game_move(Board& board, MoveList& moves, int from, int to, MoveAnimator* animator);
+// The winner once the game is over, else 0.
+int16_t game_over_test(Board& board, MoveList& moves);
+
+inline bool is_jump(const Board& b, int offset) {
+    return offset > b.SE || offset < b.NW;
+}
+inline bool crowns_on(const Board& b, int16_t piece, int square) {
+    return !is_king(piece) && b.crown_row[square] != 0;
+}
+
+}  // namespace quarn

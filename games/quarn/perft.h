@@ -1,0 +1,15 @@
+// Move-path enumeration used to check the generator.
+#pragma once
+
+#include <cstdint>
+
+#include "board.h"
+#include "movegen.h"
+
+namespace quarn {
+
+// Complete moves of depth plies from the position (a capture sequence played
+// jump by jump to its end is one move); the board is restored.
+uint64_t perft(Board& board, MoveList& moves, int depth);
+
+}  // namespace quarn

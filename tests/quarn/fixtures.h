@@ -1,0 +1,85 @@
+// Small positions for the QUARN engine tests, written in QUARN's numbering.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "games/quarn/board.h"
+#include "games/quarn/fen.h"
+#include "games/quarn/movegen.h"
+#include "games/quarn/search.h"
+
+namespace quarn_test {
+
+// A board of the given size and mode holding the FEN's position (the start
+// position when the FEN is empty).
+inline void set_position(quarn::Board& b, const std::string& fen, int16_t mode = quarn::MODE_NORMAL,
+                         int width = 8, int height = 8, int parity = 0) {
+    b.settings = quarn::Settings{};
+    b.settings.board_width = static_cast<int16_t>(width);
+    b.settings.board_height = static_cast<int16_t>(height);
+    b.settings.corner_parity = static_cast<int16_t>(parity);
+    b.settings.men_per_side = quarn::default_men(width, height);
+    b.settings.game_mode = mode;
+    if (fen.empty()) {
+        quarn::setup_board(b);
+    } else {
+        ASSERT_TRUE(quarn::load_fen(b, fen)) << fen;
+    }
+}
+
+inline int sq(const quarn::Board& b, int number) { return b.playable_squares[number]; }
+
+// Clock and keyboard of a test: the clock moves by tick_step on every read;
+// keys come from a list, then 0.
+struct ScriptedIO : quarn::SearchIO {
+    uint32_t now = 500;
+    uint32_t tick_step = 0;
+    const int* keys = nullptr;
+    int key_count = 0;
+    int next_key = 0;
+    int polls = 0;
+    int shown = 0;
+    int iterations = 0;
+    uint32_t read_ticks() override { return now += tick_step; }
+    int poll_key() override {
+        ++polls;
+        return next_key < key_count ? keys[next_key++] : 0;
+    }
+    void show_iteration(int, int32_t) override { ++iterations; }
+    void show_progress(const talven::RootProgress&) override { ++shown; }
+};
+
+struct Engine {
+    quarn::Board board;
+    quarn::MoveList moves;
+    quarn::SearchState search;
+    ScriptedIO io;
+    quarn::RandomGenerator random;
+    quarn::SearchContext ctx{board, moves, search, io, random};
+    Engine() { quarn::init_search(search); }
+    void untimed(int iq) {
+        search.timed = false;
+        search.iq = static_cast<int16_t>(iq);
+    }
+    void timed(int seconds, int tick_step) {
+        search.timed = true;
+        search.second_unit = seconds;
+        search.budget_ticks = seconds * 182 / 10;
+        io.tick_step = static_cast<uint32_t>(tick_step);
+        search.start_ticks = io.now;
+    }
+    // The chosen move as square numbers "from-to".
+    std::string best_move() const {
+        const int from = search.best_from[1];
+        if (from <= 0) return "none";
+        return std::to_string(board.square_number[from]) + "-" +
+               std::to_string(board.square_number[from + search.best_offset[1]]);
+    }
+};
+
+inline std::unique_ptr<Engine> make_engine() { return std::make_unique<Engine>(); }
+
+}  // namespace quarn_test
