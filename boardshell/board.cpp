@@ -147,7 +147,7 @@ void init_shell(Shell& shell, Program program, GameHooks& hooks) {
     shell.level.level_seconds = shell.row->level_start;
     shell.play.side = shell.row->first_side;
     set_origin(shell.geometry, program);
-    if (draughts(program)) set_board_size(shell, 10, 10);
+    if (program == Program::Talven) set_board_size(shell, 10, 10);
     else if (program == Program::Belmor) set_board_size(shell, 9, 9);
     else set_board_size(shell, 8, 8);
 }

@@ -120,10 +120,9 @@ void top_of_pass(Shell& shell) {
         return;
     }
     console::display.key = 0;
-    if (!(shell.row->cursor_hidden_in_auto && shell.play.auto_play)) {
-        if (shell.row->cursor_waits_retrace) console::wait_retrace();
-        draw_cursor(shell, true);
-    }
+    const bool hidden = shell.row->cursor_hidden_in_auto && shell.play.auto_play;
+    if (shell.row->cursor_waits_retrace && (!hidden || shell.row->retrace_in_auto)) console::wait_retrace();
+    if (!hidden) draw_cursor(shell, true);
     pointer_show(shell);
 }
 

@@ -89,6 +89,7 @@ constexpr ProgramRow TALVEN_ROW = {
     .title_new_images = false,
     .centre_cursor = true,
     .title_ctrl_c = true,
+    .retrace_in_auto = false,
 };
 
 // The second build: no "h", no CTRL-B, CTRL-C does not end the game.
@@ -131,6 +132,7 @@ constexpr ProgramRow QUARN_ROW = {
     .title_new_images = false,
     .centre_cursor = true,
     .title_ctrl_c = true,
+    .retrace_in_auto = false,
 };
 
 constexpr ProgramRow TORNIX_ROW = {
@@ -162,6 +164,7 @@ constexpr ProgramRow TORNIX_ROW = {
     .title_new_images = true,
     .centre_cursor = true,
     .title_ctrl_c = false,
+    .retrace_in_auto = true,
 };
 
 constexpr ProgramRow BELMOR_ROW = {
@@ -194,6 +197,7 @@ constexpr ProgramRow BELMOR_ROW = {
     .title_new_images = false,
     .centre_cursor = true,
     .title_ctrl_c = false,
+    .retrace_in_auto = false,
 };
 
 constexpr ProgramRow SUMMET_ROW = {
@@ -225,6 +229,7 @@ constexpr ProgramRow SUMMET_ROW = {
     .title_new_images = false,
     .centre_cursor = false,
     .title_ctrl_c = false,
+    .retrace_in_auto = false,
 };
 
 }  // namespace
