@@ -141,9 +141,7 @@ int get_pixel(int x, int y) { return video().get_pixel(x, y); }
 
 int get_pixel_clipped(int x, int y) { return (x < 0 || y < 0) ? 0 : get_pixel(x, y); }
 
-uint8_t halve_byte(uint8_t b) {
-    return uint8_t((b & 1) | (b >> 1 & 2) | (b >> 2 & 4) | (b >> 3 & 8));
-}
+uint8_t halve_byte(uint8_t b) { return uint8_t((b & 1) | (b >> 1 & 2) | (b >> 2 & 4) | (b >> 3 & 8)); }
 
 int crop_piece(const uint8_t* source, int h, uint8_t* out) {
     const bool planar = display.adapter > ADAPTER_CGA;

@@ -96,9 +96,7 @@ void attach(platform::Machine& machine, const Profile& profile) {
 
 platform::Machine& machine() { return *bound_machine; }
 
-void set_video_mode(int mode) {
-    machine().video.set_mode(mode);
-}
+void set_video_mode(int mode) { machine().video.set_mode(mode); }
 
 int status_column_for(int square_bytes, int board_columns) {
     return std::clamp(square_bytes * board_columns + 4, 56, 64);

@@ -28,6 +28,12 @@ void sleep_until(uint64_t t_us) {
 
 const Sounds& sounds() { return profile().sounds; }
 
+// Bit 3 of the input status port: the vertical retrace.
+int retrace_bit(platform::Machine& m) {
+    const uint8_t status = m.in(platform::PORT_INPUT_STATUS);
+    return status & 8;
+}
+
 void sweep(int from, int below, int step, bool by_ticks) {
     speaker_on();
     for (int hz = from; hz < below; hz += step) {
@@ -66,13 +72,13 @@ void wait_ticks(int16_t n) {
 void detect_retrace() {
     platform::Machine& m = machine();
     uint32_t start = read_ticks();
-    int s = m.in(platform::PORT_INPUT_STATUS) & 8;
+    const int s = retrace_bit(m);
     for (;;) {
         if (ticks_since(start, read_ticks()) >= 3) {
             input.retrace_ok = 0;
             return;
         }
-        if ((m.in(platform::PORT_INPUT_STATUS) & 8) != s) return;
+        if (retrace_bit(m) != s) return;
         uint64_t now = m.now_us();
         m.sleep_until(std::min(m.next_retrace_change(now), m.tick_start_after(now)));
     }
@@ -111,7 +117,8 @@ void save_speaker_state() { input.speaker_save = machine().in(platform::PORT_SPE
 
 void speaker_on() {
     if (!sounds().speaker_saved_once) save_speaker_state();
-    if (!sounds().sound_switch || input.sound_on) machine().out(platform::PORT_SPEAKER, uint8_t(input.speaker_save | 3));
+    if (!sounds().sound_switch || input.sound_on)
+        machine().out(platform::PORT_SPEAKER, uint8_t(input.speaker_save | 3));
 }
 
 // The saved state is written back with the speaker bits clear, so a save

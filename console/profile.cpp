@@ -136,7 +136,7 @@ struct ProfileRow {
 
 // In the order of Program; the second column is the second build.
 constexpr ProfileRow PROFILES[] = {
-    {talven(), talven2()}, {quarn(), quarn()},   {tornix(), tornix()}, {zorb(), zorb2()},
+    {talven(), talven2()}, {quarn(), quarn()},    {tornix(), tornix()}, {zorb(), zorb2()},
     {belmor(), belmor()},  {summet(), summet2()}, {pelton(), pelton()}, {genola(), genola()},
 };
 

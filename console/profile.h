@@ -43,19 +43,19 @@ struct Sweep {
     int from = 50;
     int below = 1500;
     int step = 100;
-    bool by_ticks = false;        // a tick a tone instead of a retrace
+    bool by_ticks = false;  // a tick a tone instead of a retrace
     Fallback no_retrace = Fallback::None;
     bool step_from_caller = false;  // the caller's step, when positive
 };
 
 struct Sounds {
     std::array<int, 4> chime{500, 1000, 750, 0};  // 0 ends the list
-    bool noise_prompts = false;  // the prompts sound the noise burst, not the chime
+    bool noise_prompts = false;                   // the prompts sound the noise burst, not the chime
     int noise_clicks = 9;
     int noise_mask = 0;        // click = (random & mask) + 100 when set,
     int noise_modulus = 2000;  // else random % modulus + 100
     Sweep sweep;
-    bool sound_switch = false;    // the speaker sounds only while sound_on
+    bool sound_switch = false;        // the speaker sounds only while sound_on
     bool speaker_saved_once = false;  // port 61h read at start, not at each tone
     bool frame_wait_always = false;   // wait_retrace waits even without retrace
     bool single_frame_tick = false;   // delay_frames(1) without retrace waits a tick
@@ -64,11 +64,11 @@ struct Sounds {
 struct Graphics {
     int ega_mode = 0x10;
     int ega_char_height = 14;
-    bool text_adapter = false;     // the prompt offers TEXT (adapter -1, mode 3)
+    bool text_adapter = false;       // the prompt offers TEXT (adapter -1, mode 3)
     bool white_text_always = false;  // text colour 15 and the font, also on CGA
     bool status_from_board = false;  // status column from the board, see status_column_for
-    int status_column = 0;          // set at each init when not 0
-    bool once = false;              // graphics set once before the outer loop
+    int status_column = 0;           // set at each init when not 0
+    bool once = false;               // graphics set once before the outer loop
     bool tiles = false;
     TileGeometry tiles_ega;
     TileGeometry tiles_cga;
@@ -83,7 +83,7 @@ struct KeyRules {
 };
 
 struct Pages {
-    int count = 2;                  // advertisement pages shown in a row
+    int count = 2;                      // advertisement pages shown in a row
     bool notice_on_plain_text = false;  // the notice on mode 3's own attribute
     bool closing_with_notice = false;   // closing: notice, pages, page 1 last
     bool closing_on_yellow = false;     // closing clears to attribute 0Eh

@@ -2,11 +2,10 @@
 
 #include <initializer_list>
 
-#include "vocab/keys.h"
-
 #include "console/frame.h"
 #include "console/input.h"
 #include "console/text.h"
+#include "vocab/keys.h"
 
 namespace console {
 

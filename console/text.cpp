@@ -46,9 +46,7 @@ void put_string(const char* s) {
     }
 }
 
-void put_long(int32_t n) {
-    put_digits(n < 0 ? 0u - uint32_t(n) : uint32_t(n), n < 0);
-}
+void put_long(int32_t n) { put_digits(n < 0 ? 0u - uint32_t(n) : uint32_t(n), n < 0); }
 
 void put_int(int16_t n) { put_long(n); }
 
@@ -163,8 +161,12 @@ int transfer_file(const char* name, uint8_t* in, const uint8_t* out, int length,
 
 }  // namespace
 
-int load_file(const char* name, uint8_t* buffer, int length) { return transfer_file(name, buffer, nullptr, length, false); }
+int load_file(const char* name, uint8_t* buffer, int length) {
+    return transfer_file(name, buffer, nullptr, length, false);
+}
 
-int save_file(const char* name, const uint8_t* buffer, int length) { return transfer_file(name, nullptr, buffer, length, true); }
+int save_file(const char* name, const uint8_t* buffer, int length) {
+    return transfer_file(name, nullptr, buffer, length, true);
+}
 
 }  // namespace console

@@ -1,12 +1,12 @@
 #include "platform/machine.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdint>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 
 namespace platform {
 
@@ -244,9 +244,7 @@ int Machine::store_handle(int fd) {
 
 bool Machine::free_slot() const { return std::find(files_.begin(), files_.end(), -1) != files_.end(); }
 
-int Machine::file_of(int handle) const {
-    return handle < 0 || handle >= int(files_.size()) ? -1 : files_[handle];
-}
+int Machine::file_of(int handle) const { return handle < 0 || handle >= int(files_.size()) ? -1 : files_[handle]; }
 
 int Machine::dos_create(const std::string& name) {
     if (!free_slot()) return -1;

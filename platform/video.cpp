@@ -6,8 +6,7 @@
 
 namespace platform {
 
-const std::array<uint8_t, 16> STANDARD_PALETTE = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                  56, 57, 58, 59, 60, 61, 62, 63};
+const std::array<uint8_t, 16> STANDARD_PALETTE = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 namespace {
 
@@ -201,7 +200,8 @@ void Video::draw_cell(uint8_t ch, uint8_t colour) {
         int y = row * h + r;
         int gr = y - top;
         uint8_t bits = (gr >= 0 && gr < glyph_rows) ? glyph[gr] : 0;
-        for (int k = 0; k < 8; ++k) put_pixel(col * 8 + k, y, (bits & (0x80 >> k)) ? (colour & 0x0F) | (mode_ == 6 ? 1 : 0) : 0);
+        for (int k = 0; k < 8; ++k)
+            put_pixel(col * 8 + k, y, (bits & (0x80 >> k)) ? (colour & 0x0F) | (mode_ == 6 ? 1 : 0) : 0);
     }
 }
 
@@ -261,8 +261,8 @@ void Video::rasterise_planar(uint32_t* out) const {
     for (int i = 0; i < 16; ++i) rgb[i] = ega_rgb(palette_[i]);
     int n = bytes_per_row(), h = height();
     for (int i = 0; i < n * h; ++i) {
-        uint64_t px = SPREAD.v[planes_[0][i]] | SPREAD.v[planes_[1][i]] << 1 |
-                      SPREAD.v[planes_[2][i]] << 2 | SPREAD.v[planes_[3][i]] << 3;
+        uint64_t px = SPREAD.v[planes_[0][i]] | SPREAD.v[planes_[1][i]] << 1 | SPREAD.v[planes_[2][i]] << 2 |
+                      SPREAD.v[planes_[3][i]] << 3;
         for (int k = 0; k < 8; ++k) out[8 * i + k] = rgb[(px >> (8 * k)) & 0x0F];
     }
 }

@@ -66,7 +66,12 @@ void BM_draw_picture(benchmark::State& st) {
     const auto& r = genola::RESOLUTIONS[g.settings.resolution];
     st.SetItemsProcessed(st.iterations() * int64_t(r.width) * (r.height - 1));
 }
-BENCHMARK(BM_draw_picture)->ArgNames({"res", "fx"})->Args({3, 0})->Args({3, 7})->Args({0, 0})->Args({0, 7})
+BENCHMARK(BM_draw_picture)
+    ->ArgNames({"res", "fx"})
+    ->Args({3, 0})
+    ->Args({3, 7})
+    ->Args({0, 0})
+    ->Args({0, 7})
     ->Unit(benchmark::kMillisecond);
 #endif
 

@@ -18,8 +18,7 @@ void rasterise_mode(benchmark::State& state, int mode) {
     m.video.set_mode(mode);
     if (mode == 3)
         for (int i = 0; i < 2000; ++i) m.video.write_b800(2 * i, uint8_t('A' + i % 26));
-    else
-        fill_pattern(m.video);
+    else fill_pattern(m.video);
     std::vector<uint32_t> frame(size_t(m.video.width()) * m.video.height());
     for (auto _ : state) {
         m.video.rasterise(frame.data());

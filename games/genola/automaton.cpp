@@ -13,15 +13,15 @@ const std::array<Resolution, RESOLUTION_COUNT> RESOLUTIONS{{
 
 bool apply_option_key(Settings& s, int key) {
     switch (key) {
-    case KEY_F1: s.colours = static_cast<int16_t>((s.colours - 1) % 8 + 2); return true;
-    case KEY_F2: s.start_colour = static_cast<int16_t>((s.start_colour + 1) % 16); return true;
-    case KEY_F3: s.resolution = static_cast<int16_t>((s.resolution + 1) & 3); return true;
-    case KEY_F4: s.fx = static_cast<int16_t>((s.fx + 1) % 8); return true;
-    case '+': s.seed = static_cast<int16_t>(s.seed + 1); return true;
-    case '-': s.seed = static_cast<int16_t>(s.seed - 1); return true;
-    case '/': s.seed = static_cast<int16_t>(s.seed + 100); return true;
-    case '*': s.seed = 0; return true;
-    default: return false;
+        case KEY_F1: s.colours = static_cast<int16_t>((s.colours - 1) % 8 + 2); return true;
+        case KEY_F2: s.start_colour = static_cast<int16_t>((s.start_colour + 1) % 16); return true;
+        case KEY_F3: s.resolution = static_cast<int16_t>((s.resolution + 1) & 3); return true;
+        case KEY_F4: s.fx = static_cast<int16_t>((s.fx + 1) % 8); return true;
+        case '+': s.seed = static_cast<int16_t>(s.seed + 1); return true;
+        case '-': s.seed = static_cast<int16_t>(s.seed - 1); return true;
+        case '/': s.seed = static_cast<int16_t>(s.seed + 100); return true;
+        case '*': s.seed = 0; return true;
+        default: return false;
     }
 }
 

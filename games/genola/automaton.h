@@ -23,7 +23,7 @@ extern const std::array<Resolution, RESOLUTION_COUNT> RESOLUTIONS;
 
 // The options of the options screen, kept while the program runs.
 struct Settings {
-    int16_t colours = 4;       // N, 2..9
+    int16_t colours = 4;  // N, 2..9
     int16_t seed = 0;
     int16_t start_colour = 4;  // 0..15
     int16_t resolution = 2;    // index into RESOLUTIONS
@@ -53,10 +53,10 @@ int16_t draw_new_seed(uint32_t& state, uint32_t ticks);
 struct Automaton {
     int width = 640;
     int height = 350;
-    int colours = 4;       // N
-    int modulus = 16;      // M: 16 colours, or 4 on CGA
+    int colours = 4;   // N
+    int modulus = 16;  // M: 16 colours, or 4 on CGA
     int start_colour = 4;
-    int left = 1;          // neighbour distances L and R
+    int left = 1;  // neighbour distances L and R
     int right = 1;
     bool mutations = false;
     std::array<int16_t, RULE_COUNT> rules{};

@@ -1,6 +1,6 @@
 #include "console/console.h"
-#include "play.h"
 #include "platform/run.h"
+#include "play.h"
 
 int main(int argc, char** argv) {
     return platform::run_program(argc, argv, "PELTON", [](platform::Machine& m) {

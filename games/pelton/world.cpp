@@ -27,9 +27,7 @@ void speaker_off(const World& w) {
     if (w.out) w.out->speaker_off();
 }
 
-bool inside(int column, int row) {
-    return column >= 0 && column < FIELD_COLUMNS && row >= 0 && row < FIELD_ROWS;
-}
+bool inside(int column, int row) { return column >= 0 && column < FIELD_COLUMNS && row >= 0 && row < FIELD_ROWS; }
 
 int sign(int v) { return (v > 0) - (v < 0); }
 

@@ -18,9 +18,9 @@ constexpr int POINTS_SIZE = 50;
 
 // Tile codes.
 constexpr int SKY = 0;
-constexpr int PLANE_RIGHT = 1;         // tail, body, nose; 4..6 shifted right
+constexpr int PLANE_RIGHT = 1;  // tail, body, nose; 4..6 shifted right
 constexpr int PLANE_RIGHT_SHIFTED = 4;
-constexpr int SLOPE_DOWN = 7;          // surface tile = LEVEL_GROUND + slope
+constexpr int SLOPE_DOWN = 7;  // surface tile = LEVEL_GROUND + slope
 constexpr int LEVEL_GROUND = 8;
 constexpr int SLOPE_UP = 9;
 constexpr int ROCK = 10;
@@ -41,11 +41,11 @@ constexpr int JEWEL = 24;
 constexpr int SMALL_CROSS = 25;
 constexpr int UP_ARROW = 26;
 constexpr int HEART = 27;
-constexpr int DIGIT_1 = 28;            // digits 1..7 are 28..34
-constexpr int PLANE_LEFT_SHIFTED = 35; // nose, body, tail; 38..40 flush left
+constexpr int DIGIT_1 = 28;             // digits 1..7 are 28..34
+constexpr int PLANE_LEFT_SHIFTED = 35;  // nose, body, tail; 38..40 flush left
 constexpr int PLANE_LEFT = 38;
 
-constexpr int ROWS_OF_TARGETS = 7;     // row index i lives in field row 10 + i
+constexpr int ROWS_OF_TARGETS = 7;  // row index i lives in field row 10 + i
 constexpr int MISSES_ALLOWED = 7;
 constexpr int BOMB_RIGHT_LIMIT = 156;  // bomb x beyond this has left the screen
 
@@ -83,7 +83,7 @@ struct Bomb {
     int column = 0;  // the hole being made
     int top = 0;
     int bottom = 0;
-    int floor = 0;   // pixel row where the sinking stops
+    int floor = 0;  // pixel row where the sinking stops
 };
 
 struct Touch {
@@ -148,7 +148,7 @@ using vocab::KEY_CTRL_C;
 using vocab::KEY_ESC;
 using vocab::KEY_F1;
 using vocab::KEY_SPACE;
-constexpr int CHEAT_KEY = 11;  // CTRL-K: no other command and no extended scan code
+constexpr int CHEAT_KEY = 11;        // CTRL-K: no other command and no extended scan code
 bool handle_key(World& w, int key);  // false when the game is to end
 FrameReport play_frame(World& w, uint32_t& rng, int key);
 

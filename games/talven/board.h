@@ -29,10 +29,10 @@ constexpr int CAPTURE_STACK_COMPACT_AT = 2000;
 constexpr int CAPTURE_STACK_KEEP = 64;
 
 enum RuleSet : int16_t {
-  RULES_INTERNATIONAL = 0,
-  RULES_SPANISH = 1,
-  RULES_POOL = 2,
-  RULES_RUSSIAN = 3,
+    RULES_INTERNATIONAL = 0,
+    RULES_SPANISH = 1,
+    RULES_POOL = 2,
+    RULES_RUSSIAN = 3,
 };
 
 // The program's two builds (talven, talven2). The program picks one at run
@@ -41,21 +41,21 @@ enum RuleSet : int16_t {
 enum class Build : int16_t { First, Second };
 
 struct Settings {
-  int16_t board_width = 10;
-  int16_t board_height = 10;
-  int16_t men_per_side = 20;
-  int16_t corner_parity = 0;
-  int16_t rule_set = RULES_INTERNATIONAL;
-  int16_t board_flipped = 1;
-  int16_t number_from_low = 0;
-  Build build = Build::First;
+    int16_t board_width = 10;
+    int16_t board_height = 10;
+    int16_t men_per_side = 20;
+    int16_t corner_parity = 0;
+    int16_t rule_set = RULES_INTERNATIONAL;
+    int16_t board_flipped = 1;
+    int16_t number_from_low = 0;
+    Build build = Build::First;
 };
 
 struct Rules {
-  int16_t rules_majority_off = 0;
-  int16_t rules_crown_mid_capture = 0;
-  int16_t rules_men_back_capture = 1;
-  int16_t rules_no_capture_filter = 0;  // kept across games
+    int16_t rules_majority_off = 0;
+    int16_t rules_crown_mid_capture = 0;
+    int16_t rules_men_back_capture = 1;
+    int16_t rules_no_capture_filter = 0;  // kept across games
 };
 
 using DraughtsBoard = std::array<int16_t, BOARD_SIZE>;
@@ -66,82 +66,80 @@ __extension__ typedef unsigned __int128 SquareBits;
 // One entry per game or search step: the jumped square, 0 for a simple move,
 // negated when Black moved. Entries are 1-based; top is the last one.
 struct CaptureStack {
-  std::array<int16_t, CAPTURE_STACK_SIZE + 1> entries{};
-  int top = 0;
+    std::array<int16_t, CAPTURE_STACK_SIZE + 1> entries{};
+    int top = 0;
 };
 
 // Squares read by the back-row and edge patterns of the evaluation.
 struct Patterns {
-  int16_t a1, b1, c1, d1, a2, b2, c2, d2;
-  std::array<int16_t, 3> t1, t2;
-  int16_t w20_black[2], w20_white[2];  // the extra pair next to c2 / c1
-  int16_t w20, w21, w22;
-  struct EdgePair {
-    int16_t first_code, first, second_code, second, value;
-  };
-  std::array<EdgePair, 8> edge_pairs;
+    int16_t a1, b1, c1, d1, a2, b2, c2, d2;
+    std::array<int16_t, 3> t1, t2;
+    int16_t w20_black[2], w20_white[2];  // the extra pair next to c2 / c1
+    int16_t w20, w21, w22;
+    struct EdgePair {
+        int16_t first_code, first, second_code, second, value;
+    };
+    std::array<EdgePair, 8> edge_pairs;
 };
 
 // How the scan order runs through the array indices.
 enum ScanKind : int16_t {
-  SCAN_UP = 0,         // ascending indices
-  SCAN_DOWN = 1,       // descending indices
-  SCAN_ROWS_DOWN = 2,  // rows from the highest, each from its lowest column
+    SCAN_UP = 0,         // ascending indices
+    SCAN_DOWN = 1,       // descending indices
+    SCAN_ROWS_DOWN = 2,  // rows from the highest, each from its lowest column
 };
 
 // Squares of one side's generation scan, in order, cut into blocks.
 struct ScanOrder {
-  std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS> squares;
-  std::array<int16_t, MAX_PLAYABLE> block_end;
-  int16_t block_count;
-  ScanKind kind;
+    std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS> squares;
+    std::array<int16_t, MAX_PLAYABLE> block_end;
+    int16_t block_count;
+    ScanKind kind;
 };
 
 struct Board {
-  Settings settings;
-  Rules rules;
+    Settings settings;
+    Rules rules;
 
-  // Derived geometry.
-  int16_t width = 10, height = 10, stride = 12, last_index = 143;
-  int16_t NW = -13, NE = -11, SW = 11, SE = 13;
-  int16_t standard_board = 1;
-  int16_t playable_count = 0;
+    // Derived geometry.
+    int16_t width = 10, height = 10, stride = 12, last_index = 143;
+    int16_t NW = -13, NE = -11, SW = 11, SE = 13;
+    int16_t standard_board = 1;
+    int16_t playable_count = 0;
 
-  DraughtsBoard squares{};
-  std::array<int16_t, BOARD_SIZE> crown_row{};
-  std::array<int16_t, BOARD_SIZE> square_number{};
-  std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
-  std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
-  std::array<int16_t, DIRECTION_CODE_SIZE> direction_code{};
-  Patterns patterns{};
-  std::array<ScanOrder, 2> scan_order{};  // Black, White
-  SquareBits playable_bits = 0;
-  int16_t bit_blocks = 8;  // blocks of sixteen bits that hold playable squares
+    DraughtsBoard squares{};
+    std::array<int16_t, BOARD_SIZE> crown_row{};
+    std::array<int16_t, BOARD_SIZE> square_number{};
+    std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
+    std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
+    std::array<int16_t, DIRECTION_CODE_SIZE> direction_code{};
+    Patterns patterns{};
+    std::array<ScanOrder, 2> scan_order{};  // Black, White
+    SquareBits playable_bits = 0;
+    int16_t bit_blocks = 8;  // blocks of sixteen bits that hold playable squares
 
-  int16_t side_to_move = SIDE_WHITE;
-  int16_t from_start = 0;
-  int16_t continuation = 0;
-  int16_t last_step_to = -1;  // landing square of the last game step, -1 before any
+    int16_t side_to_move = SIDE_WHITE;
+    int16_t from_start = 0;
+    int16_t continuation = 0;
+    int16_t last_step_to = -1;  // landing square of the last game step, -1 before any
 
-  CaptureStack capture_stack;
-  std::array<uint16_t, MOVE_HISTORY_SIZE + 1> move_history{};  // from x 256 + to
-  int16_t history_length = 0;
+    CaptureStack capture_stack;
+    std::array<uint16_t, MOVE_HISTORY_SIZE + 1> move_history{};  // from x 256 + to
+    int16_t history_length = 0;
 };
 
 constexpr int16_t opponent_of(int16_t side) { return static_cast<int16_t>(6 - side); }
 constexpr bool is_piece(int16_t code) { return code > 0; }
 constexpr bool is_king(int16_t code) { return (code & 1) != 0; }
 
-inline int square_index(const Board& board, int row, int column) {
-  return row * board.stride + column;
-}
+inline int square_index(const Board& board, int row, int column) { return row * board.stride + column; }
 
 int16_t default_men(int width, int height);
 void apply_rule_defaults(Settings& settings, RuleSet rule_set);
 void setup_board(Board& board);
 void count_pieces(Board& board);
 inline int side_piece_count(const Board& board, int16_t side) {
-  return board.piece_count[side] + board.piece_count[side + 1];
+    return board.piece_count[side] + board.piece_count[side + 1];
 }
 
 }  // namespace talven

@@ -15,23 +15,23 @@ constexpr int PLY_SLOTS = MAX_PLY + 4;
 // Stacked per-ply blocks of five parallel arrays. Entry i (1-based) of the
 // current block lives at base + i; the next ply's block starts at base + move_count.
 struct MoveList {
-  int16_t from[MOVE_LIST_SIZE + 1];
-  int16_t offset[MOVE_LIST_SIZE + 1];
-  int16_t captured[MOVE_LIST_SIZE + 1];
-  int16_t score[MOVE_LIST_SIZE + 1];
-  int16_t capture_length[MOVE_LIST_SIZE + 1];
-  int base = 0;
-  int move_count = 0;
-  int16_t capture_found = 0;
-  int16_t pieces_to_find = -1;
-  bool overflow = false;    // an append found the list full (it was dropped)
-  bool ply_overflow = false;  // longest_captures went deeper than MAX_PLY
+    int16_t from[MOVE_LIST_SIZE + 1];
+    int16_t offset[MOVE_LIST_SIZE + 1];
+    int16_t captured[MOVE_LIST_SIZE + 1];
+    int16_t score[MOVE_LIST_SIZE + 1];
+    int16_t capture_length[MOVE_LIST_SIZE + 1];
+    int base = 0;
+    int move_count = 0;
+    int16_t capture_found = 0;
+    int16_t pieces_to_find = -1;
+    bool overflow = false;      // an append found the list full (it was dropped)
+    bool ply_overflow = false;  // longest_captures went deeper than MAX_PLY
 };
 
 // Called by play_game_move for animated moves; the program draws and sounds.
 struct MoveAnimator {
-  virtual ~MoveAnimator() = default;
-  virtual void animate_move(const Board& board, int from, int to, int jumped) = 0;
+    virtual ~MoveAnimator() = default;
+    virtual void animate_move(const Board& board, int from, int to, int jumped) = 0;
 };
 
 void add_piece_moves(Board& board, MoveList& moves, int square);
@@ -41,9 +41,9 @@ void generate_side_moves(Board& board, MoveList& moves);
 // The side to move's square bits and the pieces among them that can capture,
 // read once for a capture test and the generation that may follow it.
 struct SideScan {
-  SideView view;
-  ManJumps jumps;
-  SquareBits capturing;  // the jumping men and the kings that can capture
+    SideView view;
+    ManJumps jumps;
+    SquareBits capturing;  // the jumping men and the kings that can capture
 };
 SideScan read_side(const Board& board);
 // As above, from bits read on the board as it stands.
@@ -65,25 +65,25 @@ int play_game_move(Board& board, MoveList& moves, int from, int to, MoveAnimator
 // Helpers shared by the search and perft.
 inline int entry_index(const MoveList& moves, int i) { return moves.base + i; }
 inline int jumped_square(const MoveList& m, int k, int16_t piece) {
-  return is_king(piece) ? m.captured[k] : m.from[k] + m.offset[k] / 2;
+    return is_king(piece) ? m.captured[k] : m.from[k] + m.offset[k] / 2;
 }
 
 inline bool reaches_crown(const Board& b, int16_t piece, int square) {
-  return !is_king(piece) && (b.crown_row[square] & piece & 6) != 0;
+    return !is_king(piece) && (b.crown_row[square] & piece & 6) != 0;
 }
 
 inline void push_capture(Board& b, int square) {
-  CaptureStack& cs = b.capture_stack;
-  if (cs.top >= CAPTURE_STACK_SIZE) return;
-  cs.entries[++cs.top] = static_cast<int16_t>(b.side_to_move == SIDE_BLACK ? -square : square);
+    CaptureStack& cs = b.capture_stack;
+    if (cs.top >= CAPTURE_STACK_SIZE) return;
+    cs.entries[++cs.top] = static_cast<int16_t>(b.side_to_move == SIDE_BLACK ? -square : square);
 }
 
 // True when the last step on the capture stack was made by the side to move.
 inline bool top_belongs_to_side(const Board& b) {
-  const CaptureStack& cs = b.capture_stack;
-  if (cs.top == 0) return false;
-  const int16_t e = cs.entries[cs.top];
-  return b.side_to_move == SIDE_BLACK ? e < 0 : e > 0;
+    const CaptureStack& cs = b.capture_stack;
+    if (cs.top == 0) return false;
+    const int16_t e = cs.entries[cs.top];
+    return b.side_to_move == SIDE_BLACK ? e < 0 : e > 0;
 }
 void generate_continuation(Board& board, MoveList& moves, int square);
 

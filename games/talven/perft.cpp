@@ -6,7 +6,7 @@ namespace {
 
 // True when the filter measured the captures of the block (it needs two).
 inline bool filter_measures(const Board& b, const MoveList& m) {
-  return m.move_count >= 2 && !b.rules.rules_no_capture_filter;
+    return m.move_count >= 2 && !b.rules.rules_no_capture_filter;
 }
 
 // Fills the current block for the side to move; a continuation's list is
@@ -14,107 +14,107 @@ inline bool filter_measures(const Board& b, const MoveList& m) {
 // were read on the unmarked board. True when the capture lengths of the
 // entries are known.
 bool prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation, const SideScan* scan) {
-  if (continuation) {
-    const bool measured = filter_measures(b, m);
-    mark_sequence(b, SQ_DEAD);
-    filter_captures(b, m, ply);
-    mark_sequence(b, SQ_EMPTY);
+    if (continuation) {
+        const bool measured = filter_measures(b, m);
+        mark_sequence(b, SQ_DEAD);
+        filter_captures(b, m, ply);
+        mark_sequence(b, SQ_EMPTY);
+        return measured;
+    }
+    const bool marked = begin_node_list(b, m, scan);
+    const bool measured = m.capture_found && filter_measures(b, m);
+    end_node_list(b, m, ply, marked);
     return measured;
-  }
-  const bool marked = begin_node_list(b, m, scan);
-  const bool measured = m.capture_found && filter_measures(b, m);
-  end_node_list(b, m, ply, marked);
-  return measured;
 }
 
 uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation) {
-  bool measured = false;
-  if (depth == 1 && !continuation && !top_belongs_to_side(b)) {
-    const SideScan scan = read_side(b);
-    if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
-    measured = prepare_node_moves(b, m, ply, false, &scan);
-  } else {
-    measured = prepare_node_moves(b, m, ply, continuation, nullptr);
-  }
-  // On the last ply a measured capture that goes no deeper is one leaf.
-  const bool last_measured = depth == 1 && measured;
-  const int n = m.move_count, base = m.base;
-  if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(n);
-  const int16_t side = b.side_to_move, capture_found = m.capture_found;
-  const bool crown_mid = b.rules.rules_crown_mid_capture != 0;
-  int16_t* sq = b.squares.data();
-  uint64_t total = 0;
-  for (int i = 1; i <= n; ++i) {
-    const int k = base + i;
-    if (last_measured && m.capture_length[k] <= ply) {
-      ++total;
-      continue;
-    }
-    const int from = m.from[k], to = from + m.offset[k];
-    const int16_t piece = sq[from];
-    sq[from] = SQ_EMPTY;
-    sq[to] = piece;
-    int jumped = 0;
-    int16_t taken = 0;
-    if (capture_found) {
-      jumped = jumped_square(m, k, piece);
-      taken = sq[jumped];
-      --b.piece_count[taken];
-      sq[jumped] = SQ_EMPTY;
-    }
-    push_capture(b, jumped);
-    m.base = base + n;
-    const bool crowns = reaches_crown(b, piece, to);
-    if (crown_mid && crowns) sq[to] = piece | 1;
-    bool more = false;
-    if (capture_found) {
-      generate_continuation(b, m, to);
-      more = m.move_count > 0;
-    }
-    if (!more && crowns) sq[to] = piece | 1;
-    const bool crowned = sq[to] != piece;
-    if (crowned) {
-      --b.piece_count[piece];
-      ++b.piece_count[piece | 1];
-    }
-    if (more) {
-      total += perft_node(b, m, depth, ply + 1, true);
-    } else if (depth == 1) {
-      ++total;
+    bool measured = false;
+    if (depth == 1 && !continuation && !top_belongs_to_side(b)) {
+        const SideScan scan = read_side(b);
+        if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
+        measured = prepare_node_moves(b, m, ply, false, &scan);
     } else {
-      b.side_to_move = opponent_of(side);
-      total += perft_node(b, m, depth - 1, ply + 1, false);
-      b.side_to_move = side;
+        measured = prepare_node_moves(b, m, ply, continuation, nullptr);
     }
-    if (crowned) {
-      ++b.piece_count[piece];
-      --b.piece_count[piece | 1];
+    // On the last ply a measured capture that goes no deeper is one leaf.
+    const bool last_measured = depth == 1 && measured;
+    const int n = m.move_count, base = m.base;
+    if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(n);
+    const int16_t side = b.side_to_move, capture_found = m.capture_found;
+    const bool crown_mid = b.rules.rules_crown_mid_capture != 0;
+    int16_t* sq = b.squares.data();
+    uint64_t total = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int k = base + i;
+        if (last_measured && m.capture_length[k] <= ply) {
+            ++total;
+            continue;
+        }
+        const int from = m.from[k], to = from + m.offset[k];
+        const int16_t piece = sq[from];
+        sq[from] = SQ_EMPTY;
+        sq[to] = piece;
+        int jumped = 0;
+        int16_t taken = 0;
+        if (capture_found) {
+            jumped = jumped_square(m, k, piece);
+            taken = sq[jumped];
+            --b.piece_count[taken];
+            sq[jumped] = SQ_EMPTY;
+        }
+        push_capture(b, jumped);
+        m.base = base + n;
+        const bool crowns = reaches_crown(b, piece, to);
+        if (crown_mid && crowns) sq[to] = piece | 1;
+        bool more = false;
+        if (capture_found) {
+            generate_continuation(b, m, to);
+            more = m.move_count > 0;
+        }
+        if (!more && crowns) sq[to] = piece | 1;
+        const bool crowned = sq[to] != piece;
+        if (crowned) {
+            --b.piece_count[piece];
+            ++b.piece_count[piece | 1];
+        }
+        if (more) {
+            total += perft_node(b, m, depth, ply + 1, true);
+        } else if (depth == 1) {
+            ++total;
+        } else {
+            b.side_to_move = opponent_of(side);
+            total += perft_node(b, m, depth - 1, ply + 1, false);
+            b.side_to_move = side;
+        }
+        if (crowned) {
+            ++b.piece_count[piece];
+            --b.piece_count[piece | 1];
+        }
+        --b.capture_stack.top;
+        m.base = base;
+        m.move_count = n;
+        m.capture_found = capture_found;
+        sq[to] = SQ_EMPTY;
+        sq[from] = piece;
+        if (capture_found) {
+            sq[jumped] = taken;
+            ++b.piece_count[taken];
+        }
     }
-    --b.capture_stack.top;
-    m.base = base;
-    m.move_count = n;
-    m.capture_found = capture_found;
-    sq[to] = SQ_EMPTY;
-    sq[from] = piece;
-    if (capture_found) {
-      sq[jumped] = taken;
-      ++b.piece_count[taken];
-    }
-  }
-  return total;
+    return total;
 }
 
 }  // namespace
 
 uint64_t perft(Board& b, MoveList& m, int depth) {
-  if (depth <= 0) return 1;
-  count_pieces(b);
-  m.base = 0;
-  const bool continuation = b.continuation != 0;
-  if (!continuation) return perft_node(b, m, depth, 1, false);
-  // The game's list holds the continuation of a sequence in progress.
-  generate_piece_moves(b, m, b.last_step_to);
-  return perft_node(b, m, depth, 1, true);
+    if (depth <= 0) return 1;
+    count_pieces(b);
+    m.base = 0;
+    const bool continuation = b.continuation != 0;
+    if (!continuation) return perft_node(b, m, depth, 1, false);
+    // The game's list holds the continuation of a sequence in progress.
+    generate_piece_moves(b, m, b.last_step_to);
+    return perft_node(b, m, depth, 1, true);
 }
 
 }  // namespace talven

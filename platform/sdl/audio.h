@@ -57,8 +57,8 @@ private:
     double level_ = 0;
     double half_ = 0;
     double next_edge_ = 0;
-    double prev_ = 0;         // the sample before `pos_`, still open to corrections
-    double correction_ = 0;   // correction for sample `pos_`
+    double prev_ = 0;        // the sample before `pos_`, still open to corrections
+    double correction_ = 0;  // correction for sample `pos_`
     int64_t quiet_samples_ = 0;
     bool silent_ = true;
     // Low-pass biquad and DC blocker state.

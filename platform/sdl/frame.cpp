@@ -97,9 +97,7 @@ void draw_text_cursor(uint32_t* frame, const Video& video) {
     }
 }
 
-Rect cursor_area(int cell) {
-    return {cell % 80 * 8, cell / 80 * TEXT_CELL_HEIGHT + TEXT_CELL_HEIGHT - 2, 8, 2};
-}
+Rect cursor_area(int cell) { return {cell % 80 * 8, cell / 80 * TEXT_CELL_HEIGHT + TEXT_CELL_HEIGHT - 2, 8, 2}; }
 
 bool cursor_shown(uint64_t frame_number) { return (frame_number / CURSOR_BLINK_FRAMES) % 2 == 0; }
 
@@ -150,7 +148,8 @@ Rect ScreenState::capture_text(const Video& v) {
     Rect dirty;
     for (int r = 0; r < 25; ++r) {
         int at = r * ROW_BYTES;
-        Rect cells = keep_row(&memory_[at], v.b800_data() + at, ROW_BYTES, r * TEXT_CELL_HEIGHT, 8, TEXT_CELL_HEIGHT, 2);
+        Rect cells =
+            keep_row(&memory_[at], v.b800_data() + at, ROW_BYTES, r * TEXT_CELL_HEIGHT, 8, TEXT_CELL_HEIGHT, 2);
         dirty = unite(dirty, cells);
     }
     return dirty;
@@ -220,8 +219,8 @@ Rect ScreenState::capture_pointer(const Machine& m) {
 std::string screenshot_name(const std::string& title, const std::tm& when,
                             const std::function<bool(const std::string&)>& taken) {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1,
-                  when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday,
+                  when.tm_hour, when.tm_min, when.tm_sec);
     std::string base = file_prefix(title) + stamp;
     std::string name = base + ".png";
     for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n) + ".png";

@@ -29,21 +29,35 @@ struct FixedKey {
 
 // Keys whose code does not depend on NumLock or the layout.
 constexpr FixedKey FIXED[] = {
-    {SDL_SCANCODE_ESCAPE, {27, 0x01}},    {SDL_SCANCODE_BACKSPACE, {8, 0x0E}},
-    {SDL_SCANCODE_TAB, {9, 0x0F}},        {SDL_SCANCODE_RETURN, {13, ENTER_SCAN}},
+    {SDL_SCANCODE_ESCAPE, {27, 0x01}},
+    {SDL_SCANCODE_BACKSPACE, {8, 0x0E}},
+    {SDL_SCANCODE_TAB, {9, 0x0F}},
+    {SDL_SCANCODE_RETURN, {13, ENTER_SCAN}},
     {SDL_SCANCODE_KP_ENTER, {13, ENTER_SCAN}},
-    {SDL_SCANCODE_F1, {0, 0x3B}},         {SDL_SCANCODE_F2, {0, 0x3C}},
-    {SDL_SCANCODE_F3, {0, 0x3D}},         {SDL_SCANCODE_F4, {0, 0x3E}},
-    {SDL_SCANCODE_F5, {0, 0x3F}},         {SDL_SCANCODE_F6, {0, 0x40}},
-    {SDL_SCANCODE_F7, {0, 0x41}},         {SDL_SCANCODE_F8, {0, 0x42}},
-    {SDL_SCANCODE_F9, {0, 0x43}},         {SDL_SCANCODE_F10, {0, 0x44}},
-    {SDL_SCANCODE_HOME, {0, 0x47}},       {SDL_SCANCODE_UP, {0, 0x48}},
-    {SDL_SCANCODE_PAGEUP, {0, 0x49}},     {SDL_SCANCODE_LEFT, {0, 0x4B}},
-    {SDL_SCANCODE_RIGHT, {0, 0x4D}},      {SDL_SCANCODE_END, {0, 0x4F}},
-    {SDL_SCANCODE_DOWN, {0, 0x50}},       {SDL_SCANCODE_PAGEDOWN, {0, 0x51}},
-    {SDL_SCANCODE_INSERT, {0, 0x52}},     {SDL_SCANCODE_DELETE, {0, 0x53}},
-    {SDL_SCANCODE_KP_PLUS, {'+', 0x4E}},  {SDL_SCANCODE_KP_MINUS, {'-', 0x4A}},
-    {SDL_SCANCODE_KP_MULTIPLY, {'*', 0x37}}, {SDL_SCANCODE_KP_DIVIDE, {'/', 0x35}},
+    {SDL_SCANCODE_F1, {0, 0x3B}},
+    {SDL_SCANCODE_F2, {0, 0x3C}},
+    {SDL_SCANCODE_F3, {0, 0x3D}},
+    {SDL_SCANCODE_F4, {0, 0x3E}},
+    {SDL_SCANCODE_F5, {0, 0x3F}},
+    {SDL_SCANCODE_F6, {0, 0x40}},
+    {SDL_SCANCODE_F7, {0, 0x41}},
+    {SDL_SCANCODE_F8, {0, 0x42}},
+    {SDL_SCANCODE_F9, {0, 0x43}},
+    {SDL_SCANCODE_F10, {0, 0x44}},
+    {SDL_SCANCODE_HOME, {0, 0x47}},
+    {SDL_SCANCODE_UP, {0, 0x48}},
+    {SDL_SCANCODE_PAGEUP, {0, 0x49}},
+    {SDL_SCANCODE_LEFT, {0, 0x4B}},
+    {SDL_SCANCODE_RIGHT, {0, 0x4D}},
+    {SDL_SCANCODE_END, {0, 0x4F}},
+    {SDL_SCANCODE_DOWN, {0, 0x50}},
+    {SDL_SCANCODE_PAGEDOWN, {0, 0x51}},
+    {SDL_SCANCODE_INSERT, {0, 0x52}},
+    {SDL_SCANCODE_DELETE, {0, 0x53}},
+    {SDL_SCANCODE_KP_PLUS, {'+', 0x4E}},
+    {SDL_SCANCODE_KP_MINUS, {'-', 0x4A}},
+    {SDL_SCANCODE_KP_MULTIPLY, {'*', 0x37}},
+    {SDL_SCANCODE_KP_DIVIDE, {'/', 0x35}},
 };
 
 bool on_keypad(SDL_Scancode s) { return s >= SDL_SCANCODE_KP_DIVIDE && s <= SDL_SCANCODE_KP_PERIOD; }
@@ -96,8 +110,7 @@ HostKey classify_host_key(SDL_Scancode scancode, uint16_t modifiers) {
     return HostKey::None;
 }
 
-int KeyTranslator::translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers,
-                                      DosKey* out) {
+int KeyTranslator::translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers, DosKey* out) {
     KeyPress k = map_key(scancode, keycode, modifiers);
     drop_text_ = k.owns_text;
     if (!k.has_key) return 0;

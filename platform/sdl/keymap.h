@@ -16,7 +16,7 @@ struct DosKey {
 
 // What one key press means to the programs.
 struct KeyPress {
-    bool has_key = false;   // push `key`
+    bool has_key = false;  // push `key`
     DosKey key;
     bool owns_text = false;  // the text event this press may also make is not a key
 };

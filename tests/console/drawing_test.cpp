@@ -31,9 +31,9 @@ TEST(ColourWord, FillsGiveTheColoursOfTheWriteRegisters) {
         uint8_t pattern;
         int set_colour, clear_colour;
     };
-    for (Case c : {Case{0x000A, 0xFF, 5, 5}, Case{0x000A, 0x01, 5, 0}, Case{0x0000, 0xF0, 15, 0},
-                   Case{0x0F0F, 0x0F, 15, 15}, Case{0x0000, 0x00, 0, 0}, Case{0x0C0F, 0xAA, 12, 12},
-                   Case{0x0407, 0x80, 12, 4}}) {
+    for (Case c :
+         {Case{0x000A, 0xFF, 5, 5}, Case{0x000A, 0x01, 5, 0}, Case{0x0000, 0xF0, 15, 0}, Case{0x0F0F, 0x0F, 15, 15},
+          Case{0x0000, 0x00, 0, 0}, Case{0x0C0F, 0xAA, 12, 12}, Case{0x0407, 0x80, 12, 4}}) {
         EgaFixture f;
         fill_rect(10, 20, 2, 3, c.pattern, c.colour);
         for (int y = 20; y < 23; ++y)
@@ -105,8 +105,8 @@ TEST(Halve, EvenBitsPackIntoANibble) {
     struct Case {
         uint8_t in, out;
     };
-    for (Case c : {Case{0x00, 0x0}, Case{0xFF, 0xF}, Case{0x55, 0xF}, Case{0xAA, 0x0}, Case{0x01, 0x1},
-                   Case{0x04, 0x2}, Case{0x10, 0x4}, Case{0x40, 0x8}, Case{0x41, 0x9}})
+    for (Case c : {Case{0x00, 0x0}, Case{0xFF, 0xF}, Case{0x55, 0xF}, Case{0xAA, 0x0}, Case{0x01, 0x1}, Case{0x04, 0x2},
+                   Case{0x10, 0x4}, Case{0x40, 0x8}, Case{0x41, 0x9}})
         EXPECT_EQ(halve_byte(c.in), c.out) << int(c.in);
     EXPECT_EQ((halve_byte(0x40) << 4) + halve_byte(0x01), 0x81);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/headless/virtual_host.h"
 #include "platform/font.h"
+#include "platform/headless/virtual_host.h"
 #include "platform/machine.h"
 
 // A fresh machine on a virtual clock with the library attached for one

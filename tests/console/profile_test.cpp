@@ -1,8 +1,8 @@
+#include "console/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "console/profile.h"
 
 namespace console {
 namespace {

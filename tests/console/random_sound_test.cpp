@@ -20,7 +20,8 @@ TEST(Speaker, ToneDivisors) {
         int hz;
         uint16_t divisor;
     };
-    for (Case c : {Case{500, 2662}, Case{1000, 1331}, Case{750, 1774}, Case{100, 13310}, Case{20, 1331000 / 20 & 0xFFFF}}) {
+    for (Case c :
+         {Case{500, 2662}, Case{1000, 1331}, Case{750, 1774}, Case{100, 13310}, Case{20, 1331000 / 20 & 0xFFFF}}) {
         EXPECT_EQ(set_tone(c.hz), c.divisor) << c.hz;
         EXPECT_EQ(f.machine.speaker.divisor, c.divisor) << c.hz;
     }
@@ -35,9 +36,9 @@ TEST(Speaker, ChimeTonesAndLengths) {
         uint64_t tone_us;  // every tone after the first, which starts mid-period
     };
     const uint64_t frame = 1000000 / 70, tick = 54925;
-    for (const Case& c : {Case{Program::Talven, {2662, 1331, 1774}, 2 * frame},
-                          Case{Program::Genola, {2662, 1331, 1774}, tick},
-                          Case{Program::Pelton, {2662, 1331, 2662, 1774}, tick}}) {
+    for (const Case& c :
+         {Case{Program::Talven, {2662, 1331, 1774}, 2 * frame}, Case{Program::Genola, {2662, 1331, 1774}, tick},
+          Case{Program::Pelton, {2662, 1331, 2662, 1774}, tick}}) {
         ConsoleFixture f(c.program);
         sound_chime();
         std::vector<uint16_t> divisors;
@@ -85,7 +86,8 @@ TEST(Speaker, SweepSteps) {
         // instant.
         std::vector<uint16_t> tones;
         for (size_t i = 0; i + 1 < f.speaker.size(); ++i)
-            if (f.speaker[i].on && f.speaker[i + 1].time_us > f.speaker[i].time_us) tones.push_back(f.speaker[i].divisor);
+            if (f.speaker[i].on && f.speaker[i + 1].time_us > f.speaker[i].time_us)
+                tones.push_back(f.speaker[i].divisor);
         ASSERT_EQ(int(tones.size()), c.count) << int(c.program);
         EXPECT_EQ(tones.front(), 1331000 / c.first);
         EXPECT_EQ(tones.back(), 1331000 / c.last);

@@ -1,3 +1,5 @@
+#include "platform/headless/script.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
 #include "platform/machine.h"
 
 using platform::ScriptCommand;
@@ -13,15 +14,16 @@ using platform::ScriptCommand;
 TEST(Script, ParsesEveryCommand) {
     platform::Script s;
     std::string error;
-    ASSERT_TRUE(platform::parse_script("# comment\n"
-                                       "key e\nkey F10\nkey CTRL-C\nkey #\n"
-                                       "type \"a\\\"b\"\n"
-                                       "wait 2.5s\nwait 30ticks\nwait 10frames\n"
-                                       "mouse 10 20 left\n"
-                                       "snap a.png\ntext t.txt\ntiles m.txt\n"
-                                       "expect 25 1 \"  Do\" colour 0x0F\n"
-                                       "crc 1A2B3C4D\n",
-                                       s, error))
+    ASSERT_TRUE(
+        platform::parse_script("# comment\n"
+                               "key e\nkey F10\nkey CTRL-C\nkey #\n"
+                               "type \"a\\\"b\"\n"
+                               "wait 2.5s\nwait 30ticks\nwait 10frames\n"
+                               "mouse 10 20 left\n"
+                               "snap a.png\ntext t.txt\ntiles m.txt\n"
+                               "expect 25 1 \"  Do\" colour 0x0F\n"
+                               "crc 1A2B3C4D\n",
+                               s, error))
         << error;
     ASSERT_EQ(s.commands.size(), 16u);
     EXPECT_EQ(s.commands[1].scan, 0x44);
@@ -42,10 +44,11 @@ TEST(Script, ErrorsNameTheLine) {
         const char* source;
         const char* error;
     };
-    for (Case c : {Case{"key e\nkey ESCAPE\n", "line 2: unknown key 'ESCAPE'"},
-                   Case{"wait 5\n", "line 1: wait needs a time"}, Case{"\n\nfly 1\n", "line 3: unknown command 'fly'"},
-                   Case{"expect 1 1 nope\n", "line 1: expect needs a quoted text"},
-                   Case{"mouse 1 2 middle\n", "line 1: mouse button"}, Case{"key F11\n", "line 1: unknown key 'F11'"}}) {
+    for (Case c :
+         {Case{"key e\nkey ESCAPE\n", "line 2: unknown key 'ESCAPE'"}, Case{"wait 5\n", "line 1: wait needs a time"},
+          Case{"\n\nfly 1\n", "line 3: unknown command 'fly'"},
+          Case{"expect 1 1 nope\n", "line 1: expect needs a quoted text"},
+          Case{"mouse 1 2 middle\n", "line 1: mouse button"}, Case{"key F11\n", "line 1: unknown key 'F11'"}}) {
         platform::Script s;
         std::string error;
         EXPECT_FALSE(platform::parse_script(c.source, s, error)) << c.source;
@@ -89,9 +92,10 @@ TEST(Script, BadValuesAreRefused) {
 TEST(Script, WaitBoundsAndCrcDigitsThatAreAccepted) {
     platform::Script s;
     std::string error;
-    ASSERT_TRUE(platform::parse_script("wait 86400s\nwait 1573040ticks\nwait 5184000frames\nwait 0s\n"
-                                       "crc ffffffff\ncrc 0\n",
-                                       s, error))
+    ASSERT_TRUE(
+        platform::parse_script("wait 86400s\nwait 1573040ticks\nwait 5184000frames\nwait 0s\n"
+                               "crc ffffffff\ncrc 0\n",
+                               s, error))
         << error;
     ASSERT_EQ(s.commands.size(), 6u);
     EXPECT_EQ(s.commands[0].wait, 86400.0);
@@ -123,11 +127,8 @@ TEST_F(ScriptFile, OnlyARegularFileOfSaneSizeIsRead) {
         const char* error;
     };
     const Case cases[] = {
-        {dir_, "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
-        {fifo, "is not a regular file"},
-        {big, "is larger than 1 MiB"},
-        {dir_ + "/missing", "cannot read script"},
+        {dir_, "is not a regular file"}, {"/dev/zero", "is not a regular file"},    {fifo, "is not a regular file"},
+        {big, "is larger than 1 MiB"},   {dir_ + "/missing", "cannot read script"},
     };
     for (const Case& c : cases) {
         platform::Script s;

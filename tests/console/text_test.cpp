@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
-#include <unistd.h>
 
 #include "fixture.h"
 
@@ -127,7 +127,10 @@ TEST(ReadLine, EditsWithinTheLimit) {
         const char* result;
     };
     for (const Case& c : {Case{"abc\r", "abc"}, Case{"abcdefgh\r", "abcde"}, Case{"\b\bab\r", "ab"},
-                          Case{"abc\b\bx\r", "ax"}, Case{"abc\x1b", ""}, Case{"a\x01\x02" "b\r", "ab"}}) {
+                          Case{"abc\b\bx\r", "ax"}, Case{"abc\x1b", ""},
+                          Case{"a\x01\x02"
+                               "b\r",
+                               "ab"}}) {
         TextFixture f(Program::Tornix);
         f.type(c.keys);
         char buffer[6];

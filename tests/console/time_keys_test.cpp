@@ -149,9 +149,12 @@ TEST(Frame, InitGraphicsPerProgramAndAdapter) {
         int char_height;
         uint16_t base;
     };
-    for (Case c : {Case{Program::Talven, ADAPTER_VGA, 0x10, 14, SEGMENT_EGA}, Case{Program::Talven, ADAPTER_CGA, 6, 8, SEGMENT_CGA},
-                   Case{Program::Pelton, ADAPTER_EGA, 0x0E, 8, SEGMENT_EGA}, Case{Program::Pelton, ADAPTER_CGA, 6, 8, SEGMENT_CGA},
-                   Case{Program::Tornix, ADAPTER_TEXT, 3, 8, SEGMENT_CGA}, Case{Program::Summet, ADAPTER_EGA, 0x10, 14, SEGMENT_EGA}}) {
+    for (Case c :
+         {Case{Program::Talven, ADAPTER_VGA, 0x10, 14, SEGMENT_EGA},
+          Case{Program::Talven, ADAPTER_CGA, 6, 8, SEGMENT_CGA},
+          Case{Program::Pelton, ADAPTER_EGA, 0x0E, 8, SEGMENT_EGA},
+          Case{Program::Pelton, ADAPTER_CGA, 6, 8, SEGMENT_CGA}, Case{Program::Tornix, ADAPTER_TEXT, 3, 8, SEGMENT_CGA},
+          Case{Program::Summet, ADAPTER_EGA, 0x10, 14, SEGMENT_EGA}}) {
         ConsoleFixture f(c.program);
         display.adapter = c.adapter;
         init_graphics();

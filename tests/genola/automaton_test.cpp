@@ -41,9 +41,9 @@ TEST_P(RingEdges, NeighboursWrapAroundTheRing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, RingEdges,
-                         ::testing::Values(RingCase{0, {4, 3, 3, 6, 5}},    // L 1, R 1
-                                           RingCase{1, {2, 5, 4, 4, 6}},    // L 2, R 1
-                                           RingCase{2, {6, 2, 5, 4, 4}},    // L 1, R 2
+                         ::testing::Values(RingCase{0, {4, 3, 3, 6, 5}},   // L 1, R 1
+                                           RingCase{1, {2, 5, 4, 4, 6}},   // L 2, R 1
+                                           RingCase{2, {6, 2, 5, 4, 4}},   // L 1, R 2
                                            RingCase{3, {4, 4, 6, 2, 5}}),  // L 2, R 2
                          [](const auto& info) { return "fx" + std::to_string(info.param.fx); });
 

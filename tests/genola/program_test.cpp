@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -131,7 +130,8 @@ TEST_F(ProgramTest, OptionsScreenIsDrawnBlankAndShownWithTheStandardPalette) {
     bool drawn_blank = false;
     queue_keys({{' ', 0x39}});
     ready = [&] {
-        if (palette_is(machine.video, std::array<uint8_t, 16>{})) drawn_blank |= text_at(21, 17, 32) == "Hit SPACE to Start, ESC to Exit.";
+        if (palette_is(machine.video, std::array<uint8_t, 16>{}))
+            drawn_blank |= text_at(21, 17, 32) == "Hit SPACE to Start, ESC to Exit.";
         return palette_is(machine.video, platform::STANDARD_PALETTE);
     };
     EXPECT_EQ(options_screen(g), ' ');
@@ -142,8 +142,20 @@ TEST_F(ProgramTest, OptionsScreenIsDrawnBlankAndShownWithTheStandardPalette) {
 }
 
 TEST_F(ProgramTest, OptionsLinePadsOverALongerLine) {
-    queue_keys({{'-', 0x0C}, {0, 0x3C}, {0, 0x3C}, {0, 0x3C}, {0, 0x3C}, {0, 0x3C}, {0, 0x3C},
-                {0, 0x3C}, {0, 0x3C}, {0, 0x3C}, {0, 0x3C}, {0, 0x3D}, {'+', 0x0D}, {27, 0x01}});
+    queue_keys({{'-', 0x0C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3C},
+                {0, 0x3D},
+                {'+', 0x0D},
+                {27, 0x01}});
     EXPECT_EQ(options_screen(g), 27);
     EXPECT_EQ(text_at(6, 22, 72), " # Col:4 (F1)  Seed:0 (+/-)  Start:14 (F2) 640/480 (F3)  FX:0 (F4)      ");
     EXPECT_EQ(machine.video.cursor_column() + 1, 77);

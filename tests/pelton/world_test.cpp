@@ -218,9 +218,8 @@ TEST_F(PeltonWorld, LevelOneSurface) {
     // Recorded from seed 2; pins the generator's use in the terrain walk.
     level_one();
     build_terrain(w, rng);
-    const std::vector<int> expected = {11, 12, 13, 14, 15, 16, 17, 18, 18, 18, 18, 18, 18, 18,
-                                       17, 17, 17, 18, 18, 18, 18, 18, 18, 18, 18, 18, 17, 17,
-                                       17, 18, 18, 18, 17, 16, 15, 14, 13, 12, 11, -1};
+    const std::vector<int> expected = {11, 12, 13, 14, 15, 16, 17, 18, 18, 18, 18, 18, 18, 18, 17, 17, 17, 18, 18, 18,
+                                       18, 18, 18, 18, 18, 18, 17, 17, 17, 18, 18, 18, 17, 16, 15, 14, 13, 12, 11, -1};
     EXPECT_EQ(surface_rows(cells), expected);
     EXPECT_EQ(w.specials_left, 19);  // the hearts on the valley floor
 }
@@ -254,9 +253,8 @@ TEST_F(PeltonWorld, TouchOrderUnderTheLowerEdgeFirstThenLeftBeforeRight) {
     };
     // Bomb image at byte column 11 (cells 5 and 6), pixel row 104 (rows 10 and 11).
     const Case cases[] = {
-        {true, true, true, true, 5, 11},   {false, true, true, true, 6, 11},
-        {false, false, true, true, 5, 10}, {false, false, false, true, 6, 10},
-        {false, false, false, false, -1, -1},
+        {true, true, true, true, 5, 11},    {false, true, true, true, 6, 11},     {false, false, true, true, 5, 10},
+        {false, false, false, true, 6, 10}, {false, false, false, false, -1, -1},
     };
     for (const Case& c : cases) {
         cells.fill(SKY);
@@ -601,13 +599,11 @@ TEST_P(PeltonPassVerdict, AtTheEndOfAPass) {
     EXPECT_EQ(judge_pass(w), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdicts, PeltonPassVerdict,
-                         ::testing::Values(VerdictCase{7, 0, 3, FrameResult::Playing},
-                                           VerdictCase{8, 0, 3, FrameResult::GameOver},
-                                           VerdictCase{8, 0, 0, FrameResult::GameOver},
-                                           VerdictCase{30, 1, 3, FrameResult::Playing},
-                                           VerdictCase{30, 1, 0, FrameResult::NextLevel},
-                                           VerdictCase{0, 0, 0, FrameResult::NextLevel}));
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, PeltonPassVerdict,
+    ::testing::Values(VerdictCase{7, 0, 3, FrameResult::Playing}, VerdictCase{8, 0, 3, FrameResult::GameOver},
+                      VerdictCase{8, 0, 0, FrameResult::GameOver}, VerdictCase{30, 1, 3, FrameResult::Playing},
+                      VerdictCase{30, 1, 0, FrameResult::NextLevel}, VerdictCase{0, 0, 0, FrameResult::NextLevel}));
 
 TEST_F(PeltonWorld, SeveralMissesInOnePassEndTheGameOnlyAtThePassEnd) {
     level_one();

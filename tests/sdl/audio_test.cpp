@@ -1,12 +1,12 @@
 #include "platform/sdl/audio.h"
 
-#include "platform/machine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/machine.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ float largest_step(const std::vector<float>& s, int from, int to) {
 }
 
 const Tone TONES[] = {
-    {1000.3, FRAME_SAMPLES, 1193},      // 1000 Hz for one frame
+    {1000.3, FRAME_SAMPLES, 1193},       // 1000 Hz for one frame
     {2400.75, 2 * FRAME_SAMPLES, 2662},  // 448 Hz for two frames
     {517.5, 5 * FRAME_SAMPLES, 596},     // 2002 Hz for five frames
     {1200.1, 0.25 * AUDIO_RATE, 1331},   // the bell, 896 Hz for 250 ms

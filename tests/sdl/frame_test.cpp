@@ -32,12 +32,8 @@ TEST(Frame, ScaleFactorsAreTheSmallestWholeOnesThatReachTheDisplay) {
         int src_w, src_h, dst_w, dst_h, limit;
         ScaleFactors expected;
     } cases[] = {
-        {640, 350, 1280, 960, 8192, {2, 3}},
-        {640, 200, 1280, 960, 8192, {2, 5}},
-        {320, 200, 1024, 768, 8192, {4, 4}},
-        {640, 480, 640, 480, 8192, {1, 1}},
-        {640, 350, 320, 240, 8192, {1, 1}},
-        {640, 350, 4000, 3000, 4096, {6, 9}},
+        {640, 350, 1280, 960, 8192, {2, 3}}, {640, 200, 1280, 960, 8192, {2, 5}}, {320, 200, 1024, 768, 8192, {4, 4}},
+        {640, 480, 640, 480, 8192, {1, 1}},  {640, 350, 320, 240, 8192, {1, 1}},  {640, 350, 4000, 3000, 4096, {6, 9}},
     };
     for (const auto& c : cases) {
         ScaleFactors f = choose_scale(c.src_w, c.src_h, c.dst_w, c.dst_h, c.limit);
@@ -53,7 +49,7 @@ TEST(Frame, WindowPointsMapToDriverCoordinates) {
         bool inside;
         int mx, my;
     } cases[] = {
-        {100, 0, 640, 200, true, 0, 0},      {899, 599, 640, 200, true, 639, 199},
+        {100, 0, 640, 200, true, 0, 0},       {899, 599, 640, 200, true, 639, 199},
         {500, 300, 640, 200, true, 320, 100}, {500, 300, 320, 200, true, 160, 100},
         {50, 10, 640, 350, false, 0, 5},      {950, 700, 640, 350, false, 639, 349},
     };
@@ -70,9 +66,9 @@ TEST(Frame, PointerIsAWhiteArrowWithABlackOutlineClippedToTheFrame) {
     std::vector<uint32_t> buffer(W * H + 2 * GUARD, 0x123456);
     uint32_t* frame = buffer.data() + GUARD;
     draw_pointer(frame, W, H, 10, 5);
-    EXPECT_EQ(frame[5 * W + 10], 0x000000u);           // the tip
+    EXPECT_EQ(frame[5 * W + 10], 0x000000u);            // the tip
     EXPECT_EQ(frame[(5 + 5) * W + 10 + 2], 0xFFFFFFu);  // inside
-    EXPECT_EQ(frame[5 * W + 11], 0x123456u);           // beside the tip: untouched
+    EXPECT_EQ(frame[5 * W + 11], 0x123456u);            // beside the tip: untouched
     draw_pointer(frame, W, H, W - 3, H - 4);
     draw_pointer(frame, W, H, -5, -8);
     for (int i = 0; i < GUARD; ++i) {
@@ -91,7 +87,8 @@ TEST(Frame, PointerFollowsTheDriverCoordinatesOfTheMode) {
     Machine m(host);
     struct Case {
         int mode, mx, my, x, y;
-    } cases[] = {{3, 320, 100, 320, 175}, {0x10, 320, 100, 320, 100}, {4, 160, 199, 160, 199}, {0x12, 639, 479, 639, 479}};
+    } cases[] = {
+        {3, 320, 100, 320, 175}, {0x10, 320, 100, 320, 100}, {4, 160, 199, 160, 199}, {0x12, 639, 479, 639, 479}};
     for (const auto& c : cases) {
         m.video.set_mode(c.mode);
         m.set_mouse(c.mx, c.my, 0);

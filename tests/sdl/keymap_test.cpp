@@ -1,7 +1,6 @@
 #include "platform/sdl/keymap.h"
 
 #include <SDL_keyboard.h>
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -82,8 +81,7 @@ const KeyCase KEY_CASES[] = {
 TEST(Keymap, KeysAsDosSeesThem) {
     for (const auto& c : KEY_CASES) {
         KeyPress k = map_key(c.scancode, c.keycode, c.modifiers);
-        SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.scancode) << " modifiers " << std::hex
-                                        << c.modifiers);
+        SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.scancode) << " modifiers " << std::hex << c.modifiers);
         EXPECT_EQ(k.has_key, c.has_key);
         if (!c.has_key) continue;
         EXPECT_EQ(k.key.ascii, c.ascii);
@@ -105,8 +103,8 @@ TEST(Keymap, HostKeysAreOnlyAltEnterAndPrintScreen) {
         {SDL_SCANCODE_F10, ALT, HostKey::None},
         {SDL_SCANCODE_ESCAPE, NONE, HostKey::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(classify_host_key(c.scancode, c.modifiers), c.expected)
-        << SDL_GetScancodeName(c.scancode);
+    for (const auto& c : cases)
+        EXPECT_EQ(classify_host_key(c.scancode, c.modifiers), c.expected) << SDL_GetScancodeName(c.scancode);
 }
 
 // One key press and the text event the window sends after it.

@@ -20,7 +20,8 @@ std::vector<uint32_t> numbered(int w, int h) {
 struct Canvas {
     int w, h, margin, pitch;
     std::vector<uint32_t> pixels;
-    Canvas(int w_, int h_, int m) : w(w_), h(h_), margin(m), pitch(w_ + 2 * m), pixels(size_t(pitch) * (h_ + 2 * m), GUARD) {}
+    Canvas(int w_, int h_, int m)
+        : w(w_), h(h_), margin(m), pitch(w_ + 2 * m), pixels(size_t(pitch) * (h_ + 2 * m), GUARD) {}
     uint32_t* top_left() { return pixels.data() + size_t(margin) * pitch + margin; }
     uint32_t at(int x, int y) const { return pixels[size_t(y + margin) * pitch + x + margin]; }
     bool inside(size_t i) const {
@@ -102,7 +103,7 @@ TEST(Scaler, DrawsOnlyInsideTheOutputAndOnlyWhatChanged) {
         int src_w, src_h, out_w, out_h;
         Rect dirty;
     } cases[] = {
-        {640, 350, 1280, 960, {40, 180, 8, 2}},   {640, 350, 1280, 960, {0, 0, 640, 350}},
+        {640, 350, 1280, 960, {40, 180, 8, 2}},    {640, 350, 1280, 960, {0, 0, 640, 350}},
         {320, 200, 1067, 800, {300, 190, 40, 30}}, {640, 480, 853, 640, {-5, -5, 20, 20}},
         {640, 200, 533, 400, {600, 0, 100, 1}},
     };

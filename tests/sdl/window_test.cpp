@@ -188,8 +188,8 @@ protected:
     }
 
     void type_key(const std::string& window, const std::string& key) const {
-        std::system(x_command("xdotool windowfocus " + window + " mousemove --window " + window +
-                              " 40 40 key " + key).c_str());
+        std::system(
+            x_command("xdotool windowfocus " + window + " mousemove --window " + window + " 40 40 key " + key).c_str());
     }
 
     fs::path dir_;
@@ -201,8 +201,11 @@ protected:
 TEST_F(WindowTest, ShowsTheScreenTakesAKeyAndSoundsTheTone) {
     fs::path audio = dir_ / "audio.raw", key_file = dir_ / "key.txt", shot = dir_ / "shot.ppm";
     probe_ = spawn({WINDOW_PROBE},
-                   {{"DISPLAY", display_}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "disk"},
-                    {"SDL_DISKAUDIOFILE", audio.string()}, {"PROBE_KEY_FILE", key_file.string()},
+                   {{"DISPLAY", display_},
+                    {"SDL_VIDEODRIVER", "x11"},
+                    {"SDL_AUDIODRIVER", "disk"},
+                    {"SDL_DISKAUDIOFILE", audio.string()},
+                    {"PROBE_KEY_FILE", key_file.string()},
                     // The X, D-Bus and GL libraries keep allocations until exit.
                     {"ASAN_OPTIONS", "detect_leaks=0"}},
                    dir_);
