@@ -297,7 +297,7 @@ int32_t level_step(Program program, int32_t level, int key) {
     if (level >= 10000) return 500;
     if (level >= 1000) return 50;
     if (level >= 100) return 10;
-    if (program == Program::Tornix) return level >= 30 ? 5 : level >= 10 ? 2 : 1;
+    if (program_row(program).tornix_steps) return level >= 30 ? 5 : level >= 10 ? 2 : 1;
     return level >= 40 ? 5 : level >= 20 ? 2 : 1;
 }
 

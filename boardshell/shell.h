@@ -84,7 +84,7 @@ struct ProgramRow {
     int8_t marker_code;
     bool piece_codes;          // draw_piece (TALVEN, QUARN) or draw_square_bitmap
     bool has_flip;             // TALVEN
-    bool solid_extra;          // a 7th all-ones bitmap follows the set
+    bool solid_extra;          // the set gains an all-ones bitmap (index 6 draughts, else 4)
     bool ctrl_c_leaves;        // CTRL-C leaves the command loop
     bool cursor_waits_retrace; // wait_retrace before the cursor at the top
     bool cursor_hidden_in_auto;// no cursor drawn while auto_play
