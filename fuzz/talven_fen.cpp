@@ -1,4 +1,4 @@
-// TALVEN's FEN reader, then a shallow perft and search of what it read.
+// TALVEN's FEN reader, then a shallow perft and a bounded search of what it read.
 // Input: rule set, width, height, parity and IQ bytes, then the FEN text.
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,13 @@
 
 namespace {
 
-struct QuietIO : talven::SearchIO {
+// The clock stands still; ESC comes after a fixed number of polls, so a
+// position full of flying kings cannot search for seconds.
+struct BoundedIO : talven::SearchIO {
+    int polls = 0;
     uint32_t read_ticks() override { return 0; }
-    int poll_key() override { return 0; }
+    int poll_key() override { return ++polls > MAX_POLLS ? talven::KEY_ESC : 0; }
+    static constexpr int MAX_POLLS = 3000;
 };
 
 // A read position has only pieces on playable squares and no man on its
@@ -50,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     talven::build_cost_table(search);
     talven::clear_killers(search);
     search.iq = static_cast<int16_t>(data[4] % 21);
-    QuietIO io;
+    search.hard_limit_ticks = INT32_MAX;  // polls the keys, never times out
+    BoundedIO io;
     talven::RandomGenerator random{1};
     talven::SearchContext ctx{board, moves, search, io, random};
     talven::search_root(ctx);
