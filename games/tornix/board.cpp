@@ -105,7 +105,7 @@ bool has_legal_move(ReversiGame& g, int side) {
     for (int y = 1; y <= g.settings.board_height; ++y)
         for (int x = 1; x <= g.settings.board_width; ++x) {
             const int sq = square_index(g, x, y);
-            if (g.board[sq] == EMPTY && captures(g.board.data(), sq, side, g.settings.stride)) return true;
+            if (g.board[sq] == EMPTY && scan_move<TEST>(g, x, y, side, nullptr).legal) return true;
         }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "perft.h"
 
 #include <array>
+#include <cstring>
 
 #include "try_move.h"
 
@@ -8,35 +9,25 @@ namespace tornix {
 
 namespace {
 
+// The move test and flip of the game itself; moves are undone by copying
+// the rows back, as the search does.
 struct PerftState {
     ReversiGame& g;
     std::array<int16_t, MAX_SQUARES> empties;
     int empty_count;
     int discs;
+    int region_start, region_length;
 };
 
-bool side_can_move(const PerftState& p, int side) {
+bool legal_at(PerftState& p, int sq, int side) {
     const int s = p.g.settings.stride;
-    for (int k = 0; k < p.empty_count; ++k)
-        if (p.g.board[p.empties[k]] == EMPTY && captures(p.g.board.data(), p.empties[k], side, s)) return true;
-    return false;
+    return p.g.board[sq] == EMPTY && scan_move<TEST>(p.g, sq % s, sq / s, side, nullptr).legal;
 }
 
-// Flips for `side` at sq; returns the number of discs turned (0: illegal).
-int flip_at(int16_t* b, int sq, int side, int s, int16_t* turned, int& count) {
-    const int16_t opp = int16_t(3 - side);
-    const int before = count;
-    for (int d : {-1, s - 1, -s - 1, 1, -s + 1, s + 1, s, -s}) {
-        if (b[sq + d] != opp) continue;
-        int q = sq + 2 * d;
-        while (b[q] == opp) q += d;
-        if (b[q] != side) continue;
-        for (int r = sq + d; r != q; r += d) {
-            b[r] = int16_t(side);
-            turned[count++] = int16_t(r);
-        }
-    }
-    return count - before;
+bool side_can_move(PerftState& p, int side) {
+    for (int k = 0; k < p.empty_count; ++k)
+        if (legal_at(p, p.empties[k], side)) return true;
+    return false;
 }
 
 uint64_t count_leaves(PerftState& p, int side, int depth, bool passed);
@@ -52,23 +43,26 @@ uint64_t count_leaves(PerftState& p, int side, int depth, bool passed) {
     const int s = p.g.settings.stride;
     uint64_t leaves = 0;
     bool moved = false;
-    std::array<int16_t, 8 * MAX_WIDTH> turned;
+    std::array<int16_t, BOARD_SIZE> saved;
+    bool saved_yet = false;
     for (int k = 0; k < p.empty_count; ++k) {
         const int sq = p.empties[k];
         if (b[sq] != EMPTY) continue;
         if (depth == 1) {
-            if (captures(b, sq, side, s)) ++leaves, moved = true;
+            if (legal_at(p, sq, side)) ++leaves, moved = true;
             continue;
         }
-        int count = 0;
-        if (!flip_at(b, sq, side, s, turned.data(), count)) continue;
+        if (!saved_yet) {
+            std::memcpy(&saved[p.region_start], &b[p.region_start], sizeof(int16_t) * p.region_length);
+            saved_yet = true;
+        }
+        if (!scan_move<FLIP>(p.g, sq % s, sq / s, side, nullptr).legal) continue;
         moved = true;
         b[sq] = int16_t(side);
         ++p.discs;
         leaves += count_leaves(p, 3 - side, depth - 1, false);
         --p.discs;
-        b[sq] = EMPTY;
-        for (int i = 0; i < count; ++i) b[turned[i]] = int16_t(3 - side);
+        std::memcpy(&b[p.region_start], &saved[p.region_start], sizeof(int16_t) * p.region_length);
     }
     return moved ? leaves : after_no_move(p, side, depth, passed);
 }
@@ -76,9 +70,10 @@ uint64_t count_leaves(PerftState& p, int side, int depth, bool passed) {
 }  // namespace
 
 uint64_t perft(ReversiGame& g, int depth) {
-    PerftState p{g, {}, 0, 0};
-    for (int y = 1; y <= g.settings.board_height; ++y)
-        for (int x = 1; x <= g.settings.board_width; ++x) {
+    const Settings& s = g.settings;
+    PerftState p{g, {}, 0, 0, s.stride + 1, s.board_height * s.stride + s.board_width + 1 - s.stride};
+    for (int y = 1; y <= s.board_height; ++y)
+        for (int x = 1; x <= s.board_width; ++x) {
             const int sq = square_index(g, x, y);
             if (g.board[sq] == EMPTY) p.empties[p.empty_count++] = int16_t(sq);
             p.discs += g.board[sq] == WHITE || g.board[sq] == BLACK;

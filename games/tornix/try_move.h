@@ -51,16 +51,4 @@ inline MoveTest scan_move(ReversiGame& g, int x, int y, int side, MoveAnimator* 
     return r;
 }
 
-// Whether the move captures, without its value (stops at the first line).
-inline bool captures(const int16_t* b, int sq, int side, int s) {
-    const int16_t opp = int16_t(3 - side);
-    for (int d : {-1, s - 1, -s - 1, 1, -s + 1, s + 1, s, -s}) {
-        if (b[sq + d] != opp) continue;
-        int p = sq + 2 * d;
-        while (b[p] == opp) p += d;
-        if (b[p] == side) return true;
-    }
-    return false;
-}
-
 }  // namespace tornix
