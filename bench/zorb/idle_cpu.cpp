@@ -37,12 +37,16 @@ int main(int argc, char** argv) {
     zorb::reset_game(s);
     zorb::start_level(s);
     const double seconds = argc > 1 ? std::stod(argv[1]) : 10.0;
+    // A second argument "still": one time-out as long as the run, so only
+    // the wait itself is measured.
+    const bool still = argc > 2 && std::string(argv[2]) == "still";
+    if (still) s.world.turn_timeout = int16_t(seconds * 182 / 10);
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = cpu_seconds();
     int turns = 0;
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds) {
         zorb::Command c = zorb::read_command(s.world);
-        if (c.index < 0) break;
+        if (c.index < 0 || still) break;
         if (zorb::take_turn(s.world, c.index, c.key) != zorb::TurnResult::Done) break;
         ++turns;
     }
