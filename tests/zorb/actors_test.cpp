@@ -361,3 +361,21 @@ TEST(ZorbActors, TheSpawnerKeepsPassagesWhenAsked) {
     run_spawner(f.w);
     EXPECT_EQ(f.count(TILE_AMMO), 3);
 }
+
+// Once a key is pending, the remaining aliens step without frame waits.
+TEST(ZorbActors, APendingKeySkipsTheAliensFrameWaits) {
+    struct Case {
+        std::vector<int> keys;
+        int retraces;
+    };
+    for (const Case& c : {Case{{}, 2 + 3 * 2}, Case{{'6'}, 2}}) {
+        Fixture f;
+        f.open_field(10, 10);
+        f.add_alien(20, 4);
+        f.add_alien(20, 10);
+        f.add_alien(20, 16);
+        f.fx.keys = c.keys;
+        EXPECT_EQ(take_turn(f.w, WAIT, ' '), TurnResult::Done);
+        EXPECT_EQ(f.fx.retraces, c.retraces);
+    }
+}
