@@ -281,6 +281,7 @@ void start_search(SearchContext& c) {
     s.alpha = -BOUND;
     s.beta = BOUND;
     for (PlyState& st : s.ply_state) st.best_x = st.best_y = 0;
+    s.moves[1].count = 0;
     s.max_ply = 0;
     count_discs(g, c.random);
     c.io.show_counts();
@@ -332,7 +333,7 @@ void choose_root_move(const SearchState& s, MoveChoice& choice) {
     choice.x = root.best_x;
     choice.y = root.best_y;
     choice.value = root.best_value;
-    if (choice.x == 0 && !choice.from_book && s.moves[1].count > 0) {
+    if (choice.x == 0 && s.frozen && s.moves[1].count > 0) {
         choice.x = s.moves[1].list[1].x;
         choice.y = s.moves[1].list[1].y;
         choice.value = s.moves[1].list[1].order;

@@ -136,6 +136,18 @@ TEST(ComputerMove, WithoutAMoveItPasses) {
     EXPECT_TRUE(run.io.iterations.empty());
 }
 
+TEST(ComputerMove, AFullBoardIsAPassEvenAfterAnEarlierSearch) {
+    MoveRun run(make_game(8));
+    run.search->book_enabled = false;
+    ASSERT_EQ(run.move().kind, MoveChoice::MOVED);
+    auto full = from_picture({"OOOO", "OOOO", "xxxx", "xxx."});
+    full->board[tornix_test::sq(*full, "D4")] = BLACK;
+    run.game = std::move(full);
+    run.game->settings.level_seconds = 3;
+    run.search->elapsed = 100000;  // past any hard limit
+    EXPECT_EQ(run.move().kind, MoveChoice::PASSED);
+}
+
 TEST(ComputerMove, ASingleMoveIsSearchedOnceInTimedPlay) {
     // White's only move is C1.
     auto g = from_picture({"Ox..", "....", "....", "...."});
