@@ -10,4 +10,10 @@ inline int next_random(uint32_t& state) {
     return int((state >> 16) & 0x7FFF);
 }
 
+// The generator with its state, for code that passes it around.
+struct Random {
+    uint32_t state = 1;
+    int next() { return next_random(state); }
+};
+
 }  // namespace vocab

@@ -30,12 +30,10 @@ void limit_resolution(Settings& s, int adapter) {
     else if (adapter == 1 && s.resolution > 2) s.resolution = 2;
 }
 
-int draw_random(uint32_t& state) { return vocab::next_random(state); }
-
 uint16_t generator_seed(int16_t seed) { return static_cast<uint16_t>(seed + 2); }
 
 int16_t draw_new_seed(uint32_t& state, uint32_t ticks) {
-    int r = draw_random(state);
+    int r = vocab::next_random(state);
     return static_cast<int16_t>((r + (ticks & 0xFFFF)) & 0x7FFF);
 }
 
@@ -52,7 +50,7 @@ void configure_automaton(Automaton& a, const Settings& s, int modulus) {
 }
 
 void make_rules(Automaton& a, uint32_t& state) {
-    for (auto& rule : a.rules) rule = static_cast<int16_t>(draw_random(state) % a.colours);
+    for (auto& rule : a.rules) rule = static_cast<int16_t>(vocab::next_random(state) % a.colours);
     index_rules(a);
 }
 
@@ -66,7 +64,7 @@ void begin_picture(Automaton& a, uint32_t& state, int16_t seed) {
 }
 
 void first_generation(Automaton& a, uint32_t& state) {
-    for (int i = 1; i <= a.width; ++i) a.row[i] = static_cast<int16_t>(draw_random(state) % a.colours);
+    for (int i = 1; i <= a.width; ++i) a.row[i] = static_cast<int16_t>(vocab::next_random(state) % a.colours);
     a.edge = a.row;
 }
 
@@ -102,11 +100,11 @@ void next_generation(Automaton& a) {
 }
 
 bool mutate_row(Automaton& a, uint32_t& state) {
-    if (!a.mutations || (draw_random(state) & 7) != 0) return false;
-    int16_t v = static_cast<int16_t>(draw_random(state) % a.modulus);
-    int j = draw_random(state) % a.width;
+    if (!a.mutations || (vocab::next_random(state) & 7) != 0) return false;
+    int16_t v = static_cast<int16_t>(vocab::next_random(state) % a.modulus);
+    int j = vocab::next_random(state) % a.width;
     if (j >= 1) a.row[j] = v;
-    a.row[j + 1] = static_cast<int16_t>(draw_random(state) % a.modulus);
+    a.row[j + 1] = static_cast<int16_t>(vocab::next_random(state) % a.modulus);
     return true;
 }
 

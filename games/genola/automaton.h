@@ -42,8 +42,7 @@ bool apply_option_key(Settings& settings, int key);
 // The adapter's limit on the resolution (0 CGA, 1 EGA, 2 VGA).
 void limit_resolution(Settings& settings, int adapter);
 
-// The run-time generator, stepping the given state.
-int draw_random(uint32_t& state);
+// Random numbers come from vocab::next_random on the state passed in.
 // The 16-bit value the generator is seeded with for a picture's seed.
 uint16_t generator_seed(int16_t seed);
 // A fresh seed from the generator and the tick count.

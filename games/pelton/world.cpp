@@ -55,8 +55,6 @@ void put_terrain_cell(World& w, int x, int j, int h, int d) {
 
 void seed_random(uint32_t& state, uint16_t seed) { state = seed; }
 
-int random_number(uint32_t& state) { return vocab::next_random(state); }
-
 std::array<int16_t, TILE_COUNT> initial_colours() {
     std::array<int16_t, TILE_COUNT> c{};
     for (int t = PLANE_RIGHT; t <= 6; ++t) c[t] = 1;
@@ -126,8 +124,8 @@ void build_terrain(World& w, uint32_t& rng) {
         if (d < 0 && p > 0) h += 1;
         for (int j = 0; j <= 9; ++j) put_terrain_cell(w, x, j, h, d);
         p = d;
-        d = sign(random_number(rng) % 4 - 2);
-        if (h < 2) d = random_number(rng) % 2;
+        d = sign(vocab::next_random(rng) % 4 - 2);
+        if (h < 2) d = vocab::next_random(rng) % 2;
         if (x < 9) d = -1;
         if (h > 4 && d > 0) d = 0;
         if (h < 2 && d < 0) d = 0;
@@ -167,15 +165,15 @@ void draw_plane(World& w) {
 void start_pass(World& w, uint32_t& rng) {
     Plane& p = w.plane;
     for (int k = 0; k < 4; ++k) show_at(w, p.drawn_x / 2 + 2 * k, p.drawn_y, SKY);
-    if (random_number(rng) & 1) {
+    if (vocab::next_random(rng) & 1) {
         p.x = 0;
         p.direction = 1;
     } else {
         p.x = PLANE_RIGHT_END;
         p.direction = -1;
     }
-    p.y = random_number(rng) % 82 + 4;
-    p.dy = random_number(rng) % 2 - 1;
+    p.y = vocab::next_random(rng) % 82 + 4;
+    p.dy = vocab::next_random(rng) % 2 - 1;
     if (w.bomb.x >= 0) w.hold = 1;
     if (w.bombs_this_pass == 0) w.misses += 1;
     w.bombs_this_pass = 0;
@@ -188,8 +186,8 @@ bool move_plane(World& w, uint32_t& rng) {
     p.y += p.dy;
     if (p.y < PLANE_TOP || p.y > PLANE_BOTTOM) {
         p.dy = -p.dy;
-    } else if (w.level >= 2 && random_number(rng) % 1000 < w.level) {
-        p.dy = random_number(rng) % 3 - 1;
+    } else if (w.level >= 2 && vocab::next_random(rng) % 1000 < w.level) {
+        p.dy = vocab::next_random(rng) % 3 - 1;
     }
     bool ended = (p.direction > 0 && p.x > PLANE_RIGHT_END) || (p.direction < 0 && p.x < PLANE_LEFT_END);
     if (ended) start_pass(w, rng);
@@ -264,7 +262,7 @@ void move_bomb(World& w, uint32_t& rng) {
     b.y += b.dy;
     if (b.x < 0 || b.x > BOMB_RIGHT_LIMIT) return miss_bomb(w);
     if (b.dx == 0) {
-        if (w.sound_on) sound_tone(w, random_number(rng) % 4000 + 10);
+        if (w.sound_on) sound_tone(w, vocab::next_random(rng) % 4000 + 10);
         if (b.y <= b.floor) return show_at(w, b.x / 2, b.y, SINKING_BOMB);
         b.x = -1;
         w.hold = 0;

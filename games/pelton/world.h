@@ -51,7 +51,6 @@ constexpr int BOMB_RIGHT_LIMIT = 156;  // bomb x beyond this has left the screen
 
 // The run-time library's generator on a state the caller owns.
 void seed_random(uint32_t& state, uint16_t seed);
-int random_number(uint32_t& state);
 
 // How the world shows what it changes; each hook does nothing unless the
 // program's output overrides it.

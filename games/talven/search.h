@@ -39,10 +39,7 @@ enum SearchStop : int16_t {
 enum class OverflowKind { SEARCH, RECUR, MOVE_LIST };
 
 // The run-time generator's state as the search sees it.
-struct RandomGenerator {
-    uint32_t state = 1;
-    int next() { return vocab::next_random(state); }
-};
+using RandomGenerator = vocab::Random;
 
 // What the root shows after a searched move.
 struct RootProgress {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vocab/random.h"
+
 namespace genola {
 namespace {
 
@@ -67,13 +69,6 @@ TEST(Rules, NextCellIsTheRuleTakenModuloM) {
     EXPECT_EQ(cells_of(a), (std::array<int16_t, 5>{1, 0, 0, 3, 2}));
 }
 
-TEST(Generator, FirstResultsFromSeedOne) {
-    uint32_t s = 1;
-    EXPECT_EQ(draw_random(s), 346);
-    EXPECT_EQ(draw_random(s), 130);
-    EXPECT_EQ(draw_random(s), 10982);
-}
-
 TEST(Generator, SeedPlusTwoIsTakenAsSixteenBits) {
     EXPECT_EQ(generator_seed(-2), 0);
     EXPECT_EQ(generator_seed(-1), 1);
@@ -106,9 +101,9 @@ TEST(Generator, NewSeedAddsTheLowTicksAndKeepsFifteenBits) {
 uint32_t state_for_mutation_at(int j, int width) {
     for (uint32_t start = 0;; ++start) {
         uint32_t s = start;
-        int coin = draw_random(s);
-        draw_random(s);
-        if ((coin & 7) == 0 && draw_random(s) % width == j) return start;
+        int coin = vocab::next_random(s);
+        vocab::next_random(s);
+        if ((coin & 7) == 0 && vocab::next_random(s) % width == j) return start;
     }
 }
 
@@ -124,10 +119,10 @@ TEST_P(Mutation, ChangesCellsJAndJPlusOneButNotTheEdgeCopy) {
     Automaton a = small_board(4, {20, 20, 20, 20, 20});  // values no draw mod 16 can give
     uint32_t state = state_for_mutation_at(j, 5);
     uint32_t mirror = state;
-    draw_random(mirror);
-    const int v = draw_random(mirror) % 16;
-    draw_random(mirror);
-    const int w = draw_random(mirror) % 16;
+    vocab::next_random(mirror);
+    const int v = vocab::next_random(mirror) % 16;
+    vocab::next_random(mirror);
+    const int w = vocab::next_random(mirror) % 16;
 
     ASSERT_TRUE(mutate_row(a, state));
     EXPECT_EQ(state, mirror);

@@ -15,6 +15,7 @@
 #include "genola.h"
 #include "platform/headless/virtual_host.h"
 #include "platform/machine.h"
+#include "vocab/random.h"
 
 namespace genola {
 namespace {
@@ -195,12 +196,12 @@ TEST_F(ProgramTest, FrameDrawsTopAndBottomThenTheSidesOneDrawATile) {
     uint32_t state = 777;
     std::array<std::array<int, FRAME_ROWS + 1>, FRAME_COLUMNS + 1> shown{};
     for (int a = 1; a <= FRAME_COLUMNS; ++a) {
-        shown[a][1] = draw_random(state) % 3;
-        shown[a][FRAME_ROWS] = draw_random(state) % 3;
+        shown[a][1] = vocab::next_random(state) % 3;
+        shown[a][FRAME_ROWS] = vocab::next_random(state) % 3;
     }
     for (int b = 1; b <= FRAME_ROWS; ++b) {
-        shown[1][b] = draw_random(state) % 3;
-        shown[FRAME_COLUMNS][b] = draw_random(state) % 3;
+        shown[1][b] = vocab::next_random(state) % 3;
+        shown[FRAME_COLUMNS][b] = vocab::next_random(state) % 3;
     }
     EXPECT_EQ(console::input.seed, state);  // 90 draws
     for (int a = 1; a <= FRAME_COLUMNS; ++a)
@@ -216,11 +217,11 @@ TEST_F(ProgramTest, FrameMovesOncePerChangeOfTickBitTwo) {
     g.frame_tick_bit = int(console::read_ticks() & 4) ^ 4;
     animate_frame(g);
     uint32_t state = 4321;
-    const int a = draw_random(state) % FRAME_COLUMNS + 1;
-    const int b = draw_random(state) % FRAME_ROWS + 1;
-    const bool columns = draw_random(state) & 1;
-    const int first = draw_random(state) % 3;
-    const int second = draw_random(state) % 3;
+    const int a = vocab::next_random(state) % FRAME_COLUMNS + 1;
+    const int b = vocab::next_random(state) % FRAME_ROWS + 1;
+    const bool columns = vocab::next_random(state) & 1;
+    const int first = vocab::next_random(state) % 3;
+    const int second = vocab::next_random(state) % 3;
     EXPECT_EQ(console::input.seed, state);  // five draws
     if (columns) {
         EXPECT_EQ(tile_shown_at(machine.video, a, 1), first);
@@ -315,7 +316,7 @@ TEST_F(ProgramTest, ReturnWhileDrawingStartsANewSeedFromGeneratorAndClock) {
     EXPECT_NE(g.settings.seed, 100);
     EXPECT_GE(g.settings.seed, 0);
     EXPECT_EQ(g.shown_seed, g.settings.seed);
-    const int drawn = draw_random(state);
+    const int drawn = vocab::next_random(state);
     const int ticks = (g.settings.seed - drawn) & 0x7FFF;
     EXPECT_EQ(uint32_t(ticks), (machine.read_ticks() & 0xFFFF) & 0x7FFF);
 }

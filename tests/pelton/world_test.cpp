@@ -56,13 +56,6 @@ struct PeltonWorld : ::testing::Test {
     }
 };
 
-TEST(PeltonRandom, SequenceFromSeedOne) {
-    uint32_t s = 1;
-    EXPECT_EQ(random_number(s), 346);
-    EXPECT_EQ(random_number(s), 130);
-    EXPECT_EQ(random_number(s), 10982);
-}
-
 TEST(PeltonRandom, SeedKeepsSixteenBits) {
     uint32_t s = 0xDEADBEEF;
     seed_random(s, uint16_t(0x12345 & 0xFFFF));
