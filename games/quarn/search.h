@@ -7,6 +7,7 @@
 #include "board.h"
 #include "evaluate.h"
 #include "games/talven/search.h"
+#include "iq_search.h"
 #include "movegen.h"
 
 namespace quarn {
@@ -31,13 +32,7 @@ constexpr talven::SearchParams QUARN_SEARCH_PARAMS{
     55,     // root late-move reduction in full above this iq
 };
 
-struct SearchContext {
-    Board& board;
-    MoveList& moves;
-    SearchState& search;
-    SearchIO& io;
-    RandomGenerator& random;
-};
+using SearchContext = talven::BasicSearchContext<Board>;
 
 // A fresh search state with QUARN's parameters; iq starts at 20.
 void init_search(SearchState& search);
