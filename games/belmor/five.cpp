@@ -84,8 +84,8 @@ bool is_legal_point(const FiveGame& g, int x, int y) {
     if (g.board[i] != EMPTY) return false;
     const int s = g.stride;
     // Holes and the border (-4) have both low bits clear.
-    const int seen = g.board[i - s - 1] | g.board[i - s] | g.board[i - s + 1] | g.board[i - 1] |
-                     g.board[i + 1] | g.board[i + s - 1] | g.board[i + s] | g.board[i + s + 1];
+    const int seen = g.board[i - s - 1] | g.board[i - s] | g.board[i - s + 1] | g.board[i - 1] | g.board[i + 1] |
+                     g.board[i + s - 1] | g.board[i + s] | g.board[i + s + 1];
     return (seen & 3) == 3;
 }
 

@@ -1,6 +1,5 @@
 // A game: the hooks the board shell calls, the computer's move and the win.
 #include "belmor.h"
-
 #include "console/console.h"
 #include "vocab/keys.h"
 
@@ -10,9 +9,7 @@ namespace {
 
 constexpr const char* NO_ACTION_KEYS = "dip>C";  // in the key string, no command
 
-void draw_point(boardshell::Shell& shell, int x, int y, int code = -1) {
-    boardshell::draw_square(shell, x, y, code);
-}
+void draw_point(boardshell::Shell& shell, int x, int y, int code = -1) { boardshell::draw_square(shell, x, y, code); }
 
 // "Hmm... E5 =  25" each time the best point so far changes.
 void show_best_so_far(void* context, const PointChoice& best) {
@@ -162,9 +159,7 @@ void play_game(Belmor& b) {
     boardshell::run_command_loop(shell);
 }
 
-void init_belmor(Belmor& b) {
-    boardshell::init_shell(b.shell, console::Program::Belmor, b.game);
-}
+void init_belmor(Belmor& b) { boardshell::init_shell(b.shell, console::Program::Belmor, b.game); }
 
 void run_program(Belmor& b) {
     init_belmor(b);

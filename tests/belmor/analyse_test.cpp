@@ -82,7 +82,7 @@ TEST(BelmorAnalyse, PrintsTheChoiceAndEndsForTheLastMoveOfAGame) {
             belmor::play_point(g, c.x, c.y);
             g.side = belmor::other_side(g.side);
         }
-        std::vector<std::string> words = {"--size", "9", "--grid", "0", "--rand-state", std::to_string(seed),
+        std::vector<std::string> words = {"--size",  "9",        "--grid", "0", "--rand-state", std::to_string(seed),
                                           "--moves", before_last};
         if (lose) words.push_back("--lose");
         const ToolRun run = analyse(words);
@@ -110,9 +110,9 @@ TEST(BelmorAnalyse, BadInputIsExitTwo) {
     ASSERT_FALSE(play.points.empty());
     const std::string all = joined(play.points, play.points.size());
     const std::vector<std::vector<std::string>> cases = {
-        {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", "A1"},          // not legal
-        {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", "E5 E5"},       // occupied
-        {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", "K5"},          // off the board
+        {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", "A1"},         // not legal
+        {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", "E5 E5"},      // occupied
+        {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", "K5"},         // off the board
         {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", all + " E5"},  // after the end
         {"--size", "9", "--grid", "0", "--rand-state", "1", "--moves", all},          // the game has ended
         {"--size", "6", "--grid", "0", "--rand-state", "1"},

@@ -16,7 +16,10 @@ inline belmor::FiveGame board_from_rows(const std::vector<std::string>& rows, in
     for (int y = 1; y <= g.settings.size; ++y) {
         for (int x = 1; x <= g.settings.size; ++x) {
             const char c = rows[y - 1][x - 1];
-            const int16_t code = c == 'O' ? belmor::WHITE : c == 'X' ? belmor::BLACK : c == '#' ? belmor::OFF_BOARD : belmor::EMPTY;
+            const int16_t code = c == 'O'   ? belmor::WHITE
+                                 : c == 'X' ? belmor::BLACK
+                                 : c == '#' ? belmor::OFF_BOARD
+                                            : belmor::EMPTY;
             g.board[belmor::point_index(g, x, y)] = code;
         }
     }
@@ -30,8 +33,11 @@ inline std::vector<std::string> rows_with_legal(const belmor::FiveGame& g) {
         std::string row;
         for (int x = 1; x <= g.settings.size; ++x) {
             const int16_t c = belmor::point_at(g, x, y);
-            row += c == belmor::WHITE ? 'O' : c == belmor::BLACK ? 'X' : c == belmor::OFF_BOARD ? '#'
-                   : belmor::is_legal_point(g, x, y) ? '+' : '.';
+            row += c == belmor::WHITE                ? 'O'
+                   : c == belmor::BLACK              ? 'X'
+                   : c == belmor::OFF_BOARD          ? '#'
+                   : belmor::is_legal_point(g, x, y) ? '+'
+                                                     : '.';
         }
         rows.push_back(row);
     }

@@ -19,6 +19,7 @@ struct PatternCase {
 TEST(BelmorPattern, ScoresALineThroughThePoint) {
     // Off the row every axis is a lone stone with open ends: 1 each (10 each
     // when playing to lose), except at the edge, where the border blocks.
+    // clang-format off
     const PatternCase cases[] = {
         {".OOO?....", belmor::WHITE, 0, 400 + 3, 0},
         {"XOOO?....", belmor::WHITE, 0, 30 + 3, 0},
@@ -40,6 +41,7 @@ TEST(BelmorPattern, ScoresALineThroughThePoint) {
         {".O?......", belmor::WHITE, 1, -(60 + 30), 0},
         {"X?X......", belmor::WHITE, 1, -(-1 + 30), 0},
     };
+    // clang-format on
     for (const PatternCase& c : cases) {
         std::vector<std::string> rows(9, ".........");
         rows[4] = c.row;
@@ -87,7 +89,8 @@ TEST(BelmorChoice, OpponentScoreShiftRoundsDown) {
     EXPECT_EQ(belmor::point_value(g, 4, 4), 179 - 2);
 
     // Playing to lose: B1 is 0 + (-6 >> 3) = -1 and B2 -26 + (-26 >> 3) = -30.
-    belmor::FiveGame h = board_from_rows({"O.X....", ".......", ".......", ".......", ".......", ".......", "......."}, 1);
+    belmor::FiveGame h =
+        board_from_rows({"O.X....", ".......", ".......", ".......", ".......", ".......", "......."}, 1);
     EXPECT_EQ(belmor::point_value(h, 2, 1), -1);
     EXPECT_EQ(belmor::point_value(h, 2, 2), -30);
     uint32_t seed = 5;
@@ -107,7 +110,8 @@ TEST(BelmorChoice, CentreBonusOnlyOnLargeBoards) {
     g.board.fill(belmor::OFF_BOARD);
     for (int y = 1; y <= 13; ++y)
         for (int x = 1; x <= 13; ++x) g.board[belmor::point_index(g, x, y)] = belmor::EMPTY;
-    const int plain = belmor::pattern_score(g, 6, 6, belmor::WHITE) + (belmor::pattern_score(g, 6, 6, belmor::BLACK) >> 1);
+    const int plain =
+        belmor::pattern_score(g, 6, 6, belmor::WHITE) + (belmor::pattern_score(g, 6, 6, belmor::BLACK) >> 1);
     EXPECT_EQ(belmor::point_value(g, 6, 6), plain + 1);
     EXPECT_EQ(belmor::point_value(g, 5, 6), plain);
     EXPECT_EQ(belmor::point_value(g, 6, 8), plain);
@@ -126,8 +130,7 @@ void note_best(void* context, const belmor::PointChoice& best) {
 
 TEST(BelmorChoice, TiesDrawAndTheLaterPointWinsOneTimeInFour) {
     // The four legal points C4, E4, C5, E5 are all worth 17 + 8 = 25.
-    const std::vector<std::string> rows = {".......", ".......", ".......", "...O...",
-                                           "...X...", ".......", "......."};
+    const std::vector<std::string> rows = {".......", ".......", ".......", "...O...", "...X...", ".......", "......."};
     const std::pair<int, int> order[4] = {{3, 4}, {5, 4}, {3, 5}, {5, 5}};
     int outcomes[4] = {};
     for (uint32_t start = 1; start <= 40; ++start) {
@@ -212,7 +215,8 @@ TEST(BelmorWin, WalksBackAlongTheSecondDirectionOfTheFirstLongAxis) {
 }
 
 TEST(BelmorWin, FourEndsTheGameWhenPlayingToLose) {
-    belmor::FiveGame h = board_from_rows({".......", ".......", "OO.O...", ".X.....", ".......", ".......", "......."}, 1);
+    belmor::FiveGame h =
+        board_from_rows({".......", ".......", "OO.O...", ".X.....", ".......", ".......", "......."}, 1);
     h.side = belmor::WHITE;
     ASSERT_TRUE(belmor::is_legal_point(h, 3, 3));
     EXPECT_TRUE(belmor::play_point(h, 3, 3));

@@ -78,7 +78,8 @@ TEST_F(ProgramTest, ComputerMoveNamesItsPointAndBeepsThreeTimes) {
     EXPECT_EQ(belmor::point_at(b.game.five, x, y), belmor::WHITE);
     char name[4];
     belmor::format_point(x, y, name);
-    EXPECT_EQ(row_text(5, 60, 21), std::string("I Move ") + name + " =  25" + std::string(21 - 13 - std::string(name).size(), ' '));
+    EXPECT_EQ(row_text(5, 60, 21),
+              std::string("I Move ") + name + " =  25" + std::string(21 - 13 - std::string(name).size(), ' '));
     EXPECT_EQ(tones_of(300), 3);
     EXPECT_FALSE(b.shell.play.leave_game);
 }
@@ -140,7 +141,8 @@ std::vector<int> square_pixels(const platform::Machine& machine, const boardshel
     const boardshell::ScreenPos at = boardshell::square_position(shell.geometry, c, r);
     std::vector<int> pixels;
     for (int y = 0; y < shell.geometry.square_rows; ++y)
-        for (int x = 0; x < 8 * shell.geometry.square_bytes; ++x) pixels.push_back(machine.video.get_pixel(8 * at.x + x, at.y + y));
+        for (int x = 0; x < 8 * shell.geometry.square_bytes; ++x)
+            pixels.push_back(machine.video.get_pixel(8 * at.x + x, at.y + y));
     return pixels;
 }
 
