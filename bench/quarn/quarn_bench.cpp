@@ -89,24 +89,22 @@ const SignatureCase SIGNATURE_CASES[] = {
 };
 constexpr int SIGNATURE_IQ = 70;
 
+uint64_t signature_positions() {
+    uint64_t total = 0;
+    for (const SignatureCase& c : SIGNATURE_CASES) {
+        set_up(c.mode, c.width, c.height, c.parity);
+        if (c.fen) quarn::load_fen(board, c.fen);
+        total += run_search(SIGNATURE_IQ);
+    }
+    return total;
+}
+
 void BM_SearchSignature(benchmark::State& state) {
     uint64_t total = 0;
-    for (auto _ : state) {
-        total = 0;
-        for (const SignatureCase& c : SIGNATURE_CASES) {
-            set_up(c.mode, c.width, c.height, c.parity);
-            if (c.fen) quarn::load_fen(board, c.fen);
-            total += run_search(SIGNATURE_IQ);
-        }
-    }
+    for (auto _ : state) total = signature_positions();
     state.counters["signature"] = static_cast<double>(total);
     state.counters["positions_per_second"] =
         benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsIterationInvariantRate);
-    static bool printed = false;
-    if (!printed) {
-        std::printf("bench signature: %llu positions\n", static_cast<unsigned long long>(total));
-        printed = true;
-    }
 }
 
 }  // namespace
@@ -116,4 +114,10 @@ BENCHMARK(BM_PerftWide)->Arg(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchStartIq)->Arg(40)->Arg(80);
 BENCHMARK(BM_SearchSignature)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::printf("bench signature: %llu positions\n", static_cast<unsigned long long>(signature_positions()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,42 +13,8 @@ void build_geometry(Board& b) {
     s.board_width = clamp_side(s.board_width);
     s.board_height = clamp_side(s.board_height);
     s.corner_parity = static_cast<int16_t>(s.corner_parity & 1);
-    b.width = s.board_width;
-    b.height = s.board_height;
-    b.stride = static_cast<int16_t>(b.width + 2);
-    b.last_index = static_cast<int16_t>((b.height + 2) * b.stride - 1);
-    b.NW = static_cast<int16_t>(-b.stride - 1);
-    b.NE = static_cast<int16_t>(-b.stride + 1);
-    b.SW = static_cast<int16_t>(b.stride - 1);
-    b.SE = static_cast<int16_t>(b.stride + 1);
+    talven::lay_out_geometry(b, s.board_width, s.board_height);
     b.standard_board = (b.width == 8 && b.height == 8 && s.corner_parity == 0) ? 1 : 0;
-}
-
-// Border and light squares dead; both far rows crown.
-void lay_out_squares(Board& b) {
-    b.squares.fill(SQ_DEAD);
-    b.crown_row.fill(0);
-    b.square_number.fill(0);
-    for (int r = 1; r <= b.height; ++r) {
-        for (int c = 1; c <= b.width; ++c) {
-            const int i = square_index(b, r, c);
-            b.squares[i] = is_playable(b, r, c) ? SQ_EMPTY : SQ_DEAD;
-            if (r == 1 || r == b.height) b.crown_row[i] = 1;
-        }
-    }
-}
-
-// Square 1 is the highest playable index; six border sentinels follow.
-void number_from_top(Board& b) {
-    int n = 0;
-    for (int i = b.last_index; i >= 1; --i) {
-        if (b.squares[i] != SQ_EMPTY) continue;
-        ++n;
-        b.square_number[i] = static_cast<int16_t>(n);
-        b.playable_squares[n] = static_cast<int16_t>(i);
-    }
-    b.playable_count = static_cast<int16_t>(n);
-    for (int k = 1; k <= PLAYABLE_SENTINELS; ++k) b.playable_squares[n + k] = 1;
 }
 
 void close_block(talven::ScanOrder& order, int end) {
@@ -79,22 +45,6 @@ void build_scan_orders(Board& b) {
             }
             if (row >= 5) close_block(order, k);
         }
-    }
-}
-
-void place_men(Board& b) {
-    const int middle = b.last_index / 2;
-    int placed = 0;
-    for (int i = 1; i < middle && placed < b.settings.men_per_side; ++i) {
-        if (b.squares[i] != SQ_EMPTY) continue;
-        b.squares[i] = WHITE_MAN;
-        ++placed;
-    }
-    placed = 0;
-    for (int i = b.height * b.stride + b.width; i > middle && placed < b.settings.men_per_side; --i) {
-        if (b.squares[i] != SQ_EMPTY) continue;
-        b.squares[i] = BLACK_MAN;
-        ++placed;
     }
 }
 
@@ -140,24 +90,14 @@ void setup_board(Board& b) {
     b.history_length = 0;
     b.continuation = 0;
     b.last_step_to = -1;
-    lay_out_squares(b);
-    number_from_top(b);
+    talven::lay_out_squares(b, b.settings.corner_parity, 1, 1);  // both far rows crown
+    talven::number_squares(b, false);  // square 1 at the highest index
     build_scan_orders(b);
     b.side_to_move = SIDE_BLACK;
     b.from_start = 1;
-    place_men(b);
+    talven::place_men(b, b.settings.men_per_side);
     build_patterns(b);
     count_pieces(b);
-}
-
-void count_pieces(Board& b) {
-    b.piece_count.fill(0);
-    for (int r = 1; r <= b.height; ++r) {
-        for (int c = 1; c <= b.width; ++c) {
-            const int16_t code = b.squares[square_index(b, r, c)];
-            if (code >= BLACK_MAN && code <= WHITE_KING) ++b.piece_count[code];
-        }
-    }
 }
 
 }  // namespace quarn

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "draughts_layout.h"
 #include "games/talven/board.h"
 
 namespace quarn {
@@ -38,11 +39,9 @@ enum GameMode : int16_t {
     MODE_KING_RACE = 2,
 };
 
+// The options screen's choices: W, H, men, "Corn:" and the mode.
 struct Settings {
-    int16_t board_width = 8;
-    int16_t board_height = 8;
-    int16_t men_per_side = 12;
-    int16_t corner_parity = 0;
+    int16_t board_width = 8, board_height = 8, men_per_side = 12, corner_parity = 0;
     int16_t game_mode = MODE_NORMAL;
 };
 
@@ -54,19 +53,9 @@ struct Patterns {
     int16_t near_corner[2], far_corner[2];
 };
 
-struct Board {
+// The shared layout (geometry, squares, numbers, counts) and QUARN's own.
+struct Board : talven::DraughtsLayout {
     Settings settings;
-
-    int16_t width = 8, height = 8, stride = 10, last_index = 99;
-    int16_t NW = -11, NE = -9, SW = 9, SE = 11;
-    int16_t standard_board = 1;
-    int16_t playable_count = 0;
-
-    DraughtsBoard squares{};
-    std::array<int16_t, BOARD_SIZE> crown_row{};
-    std::array<int16_t, BOARD_SIZE> square_number{};
-    std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
-    std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
     std::array<talven::ScanOrder, 2> scan_order{};  // Black, White
     Patterns patterns{};
 
@@ -88,8 +77,9 @@ inline bool is_playable(const Board& board, int row, int column) {
     return (row + column) % 2 != board.settings.corner_parity;
 }
 
+using talven::count_pieces;
+
 void setup_board(Board& board);
-void count_pieces(Board& board);
 inline int side_piece_count(const Board& board, int16_t side) {
     return board.piece_count[side] + board.piece_count[side + 1];
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "draughts_layout.h"
 #include "games/talven/search.h"
 
 namespace talven {
@@ -132,10 +133,7 @@ void restore_node(Ctx& ctx, const SearchStep& st) {
     ctx.board.piece_count = node.piece_count;
     s.alpha = node.alpha;
     s.beta = node.beta;
-    int16_t* sq = ctx.board.squares.data();
-    sq[st.to] = SQ_EMPTY;
-    sq[st.from] = st.piece;
-    if (st.jumped != 0) sq[st.jumped] = st.captured;
+    take_back_step(ctx.board, st.from, st.to, st.piece, st.jumped, st.captured);
 }
 
 // Cut-off rules after an improving score v at the current ply.

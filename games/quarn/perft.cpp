@@ -48,12 +48,8 @@ uint64_t walk_list(Board& b, MoveList& m, int depth) {
             b.side_to_move = side;
         }
         m.base = base;
-        sq[to] = SQ_EMPTY;
-        sq[from] = piece;
-        if (captures) {
-            sq[jumped] = taken;
-            ++b.piece_count[taken];
-        }
+        talven::take_back_step(b, from, to, piece, jumped, taken);
+        if (captures) ++b.piece_count[taken];
     }
     m.move_count = n;
     m.capture_found = captures;
@@ -63,12 +59,15 @@ uint64_t walk_list(Board& b, MoveList& m, int depth) {
 }  // namespace
 
 uint64_t perft(Board& b, MoveList& m, int depth) {
-    if (depth <= 0) return 1;
-    count_pieces(b);
+    if (depth < 1) return 1;
     m.base = 0;
-    if (!b.continuation) return walk_side(b, m, depth);
-    generate_piece_captures(b, m, b.last_step_to);
-    return walk_list(b, m, depth);
+    count_pieces(b);
+    // A game capture in progress goes on with the same piece.
+    if (b.continuation) {
+        generate_piece_captures(b, m, b.last_step_to);
+        return walk_list(b, m, depth);
+    }
+    return walk_side(b, m, depth);
 }
 
 }  // namespace quarn

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -33,20 +34,18 @@ inline void set_position(quarn::Board& b, const std::string& fen, int16_t mode =
 inline int sq(const quarn::Board& b, int number) { return b.playable_squares[number]; }
 
 // Clock and keyboard of a test: the clock moves by tick_step on every read;
-// keys come from a list, then 0.
+// the queued keys are handed out one a poll, then 0.
 struct ScriptedIO : quarn::SearchIO {
-    uint32_t now = 500;
-    uint32_t tick_step = 0;
-    const int* keys = nullptr;
-    int key_count = 0;
-    int next_key = 0;
-    int polls = 0;
-    int shown = 0;
-    int iterations = 0;
+    uint32_t now = 500, tick_step = 0;
+    std::deque<int> keys;
+    int polls = 0, shown = 0, iterations = 0;
     uint32_t read_ticks() override { return now += tick_step; }
     int poll_key() override {
         ++polls;
-        return next_key < key_count ? keys[next_key++] : 0;
+        if (keys.empty()) return 0;
+        const int key = keys.front();
+        keys.pop_front();
+        return key;
     }
     void show_iteration(int, int32_t) override { ++iterations; }
     void show_progress(const talven::RootProgress&) override { ++shown; }

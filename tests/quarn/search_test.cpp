@@ -147,9 +147,7 @@ TEST(QuarnSearch, EscAtTheRootAbortsAndCtrlFForcesOnlyWhenTimed) {
     {
         auto e = make_engine();
         set_position(e->board, "");
-        const int keys[] = {talven::KEY_ESC};
-        e->io.keys = keys;
-        e->io.key_count = 1;
+        e->io.keys = {talven::KEY_ESC};
         e->untimed(40);
         search_root(e->ctx);
         EXPECT_EQ(e->search.stop, talven::STOP_ABORT);
@@ -158,9 +156,7 @@ TEST(QuarnSearch, EscAtTheRootAbortsAndCtrlFForcesOnlyWhenTimed) {
     {
         auto e = make_engine();
         set_position(e->board, "");
-        const int keys[] = {talven::KEY_CTRL_F};
-        e->io.keys = keys;
-        e->io.key_count = 1;
+        e->io.keys = {talven::KEY_CTRL_F};
         e->untimed(40);
         search_root(e->ctx);
         EXPECT_EQ(e->search.stop, talven::STOP_NONE);
@@ -168,9 +164,7 @@ TEST(QuarnSearch, EscAtTheRootAbortsAndCtrlFForcesOnlyWhenTimed) {
     {
         auto e = make_engine();
         set_position(e->board, "");
-        const int keys[] = {0, 0, 0, talven::KEY_CTRL_F};
-        e->io.keys = keys;
-        e->io.key_count = 4;
+        e->io.keys = {0, 0, 0, talven::KEY_CTRL_F};
         e->timed(100, 0);
         search_root(e->ctx);
         EXPECT_EQ(e->search.stop, talven::STOP_FORCE);

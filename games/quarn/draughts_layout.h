@@ -1,0 +1,47 @@
+// The board array of the draughts design and what every game derives from
+// its size: geometry, square numbers, the playable squares with their
+// sentinels, the piece counts, and the men of the set-up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "games/talven/board.h"
+
+namespace talven {
+
+struct DraughtsLayout {
+    int16_t width = 10, height = 10, stride = 12, last_index = 143;
+    int16_t NW = -13, NE = -11, SW = 11, SE = 13;
+    int16_t standard_board = 1;
+    int16_t playable_count = 0;
+
+    DraughtsBoard squares{};
+    std::array<int16_t, BOARD_SIZE> crown_row{};
+    std::array<int16_t, BOARD_SIZE> square_number{};
+    std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
+    std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
+};
+
+// Stride, last index and the four direction offsets (row 1 is north).
+void lay_out_geometry(DraughtsLayout& layout, int width, int height);
+// Border and light squares dead, the others empty, without numbers; the
+// crowning flags of rows 1 and H (row H's where the two meet).
+void lay_out_squares(DraughtsLayout& layout, int corner_parity, int16_t row_1_crown, int16_t row_h_crown);
+// Numbers the empty squares from the highest index down (or from index 1
+// up) and writes the six border sentinels behind them.
+void number_squares(DraughtsLayout& layout, bool from_low);
+// White's men from index 1 up, Black's from row H down, each stopping at the
+// middle index.
+void place_men(DraughtsLayout& layout, int men_per_side);
+void count_pieces(DraughtsLayout& layout);
+
+// Takes a step back on the board: the piece on from again, the jumped piece
+// (when there was one) on its square.
+inline void take_back_step(DraughtsLayout& g, int from, int to, int16_t piece, int jumped, int16_t taken) {
+    g.squares[to] = SQ_EMPTY;
+    g.squares[from] = piece;
+    if (jumped != 0) g.squares[jumped] = taken;
+}
+
+}  // namespace talven
