@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "games/quarn/book.h"
@@ -29,6 +31,16 @@ uint32_t seed_with_parities(const std::vector<int>& parities) {
     return 1;
 }
 
+// The start position after the given moves (square numbers), sides taking turns.
+void play_opening(Board& b, std::initializer_list<std::pair<int, int>> game) {
+    set_position(b, "");
+    MoveList m;
+    for (const auto& [from, to] : game) {
+        ASSERT_EQ(play_game_move(b, m, sq(b, from), sq(b, to), nullptr), 0) << from << "-" << to;
+        b.side_to_move = opponent_of(b.side_to_move);
+    }
+}
+
 int book_reply(const Board& b, const std::vector<int>& parities) {
     RandomGenerator r{seed_with_parities(parities)};
     return book_move(b, r);
@@ -50,10 +62,8 @@ TEST(QuarnBook, FirstMoveForBlack) {
 
 TEST(QuarnBook, ReplyFollowsTheGameSoFar) {
     Board b;
-    set_position(b, "");
+    play_opening(b, {{11, 15}});
     MoveList m;
-    ASSERT_EQ(play_game_move(b, m, sq(b, 11), sq(b, 15), nullptr), 0);
-    b.side_to_move = SIDE_WHITE;
     // Lines 1, 4, 5, 6, 7, 8 ... open 11-15.
     EXPECT_EQ(book_reply(b, {1}), 2218);
     EXPECT_EQ(book_reply(b, {0, 1}), 2419);
@@ -65,12 +75,9 @@ TEST(QuarnBook, ReplyFollowsTheGameSoFar) {
 
 TEST(QuarnBook, AGameOffTheBookGetsNothing) {
     Board b;
-    set_position(b, "");
-    MoveList m;
-    ASSERT_EQ(play_game_move(b, m, sq(b, 12), sq(b, 16), nullptr), 0);
-    b.side_to_move = SIDE_WHITE;
-    ASSERT_EQ(play_game_move(b, m, sq(b, 21), sq(b, 17), nullptr), 0);
-    b.side_to_move = SIDE_BLACK;
+    play_opening(b, {{12, 16}, {21, 17}});
+    EXPECT_EQ(book_reply(b, {1}), 0);
+    play_opening(b, {{12, 16}, {24, 20}, {8, 12}, {28, 24}, {9, 14}, {22, 17}});
     EXPECT_EQ(book_reply(b, {1}), 0);
 }
 

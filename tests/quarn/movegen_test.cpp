@@ -57,12 +57,18 @@ TEST(QuarnMoves, GenerationRules) {
     }
 }
 
+// Sets up the position, whose only move is a capture sequence, and plays
+// its first jump.
+void play_first_jump(Board& b, MoveList& m, const char* fen, int from, int to) {
+    set_position(b, fen);
+    EXPECT_EQ(perft(b, m, 1), 1u);
+    ASSERT_EQ(play_game_move(b, m, sq(b, from), sq(b, to), nullptr), 0);
+}
+
 TEST(QuarnMoves, CrowningEndsTheCaptureThoughTheKingCouldJumpOn) {
     Board b;
-    set_position(b, "B:W26,27:B24");
     MoveList m;
-    EXPECT_EQ(perft(b, m, 1), 1u);
-    ASSERT_EQ(play_game_move(b, m, sq(b, 24), sq(b, 31), nullptr), 0);
+    play_first_jump(b, m, "B:W26,27:B24", 24, 31);
     EXPECT_EQ(b.squares[sq(b, 31)], BLACK_KING);
     EXPECT_EQ(b.squares[sq(b, 27)], SQ_EMPTY);
     EXPECT_EQ(b.squares[sq(b, 26)], WHITE_MAN);
@@ -71,10 +77,8 @@ TEST(QuarnMoves, CrowningEndsTheCaptureThoughTheKingCouldJumpOn) {
 
 TEST(QuarnMoves, AManThatDoesNotCrownJumpsOn) {
     Board b;
-    set_position(b, "B:W19,27:B15");
     MoveList m;
-    EXPECT_EQ(perft(b, m, 1), 1u);
-    ASSERT_EQ(play_game_move(b, m, sq(b, 15), sq(b, 24), nullptr), 0);
+    play_first_jump(b, m, "B:W19,27:B15", 15, 24);
     EXPECT_EQ(b.continuation, 1);
     EXPECT_EQ(b.last_step_to, sq(b, 24));
     EXPECT_EQ(b.squares[sq(b, 24)], BLACK_MAN);

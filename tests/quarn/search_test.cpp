@@ -1,5 +1,9 @@
 #include "fixtures.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace quarn;
 using quarn_test::Engine;
 using quarn_test::make_engine;
@@ -105,31 +109,37 @@ TEST(QuarnSearch, KingRaceRunsForTheCrown) {
     EXPECT_EQ(e->search.best_score[1], 2 - talven::WIN_SCORE);
 }
 
-TEST(QuarnSearch, TakesTheFreePieceAndRestoresTheBoard) {
-    // Black's 15-19 walks into 23x16; 15-18 and the others keep the men.
-    auto e = make_engine();
-    set_position(e->board, "B:W23,24,29:B15,7,3");
-    const Snapshot before = take(e->board);
-    e->untimed(40);
-    search_root(e->ctx);
-    expect_same(e->board, before);
-    const std::string best = e->best_move();
-    EXPECT_TRUE(best == "7-11" || best == "7-10" || best == "3-8") << best;
-    EXPECT_GT(find_move(e->board, e->moves, e->search.best_from[1],
-                        e->search.best_from[1] + e->search.best_offset[1]), 0);
-}
-
-TEST(QuarnSearch, UntimedSearchFromTheStartRestoresEverything) {
-    auto e = make_engine();
-    set_position(e->board, "");
-    const Snapshot before = take(e->board);
-    e->untimed(60);
-    search_root(e->ctx);
-    expect_same(e->board, before);
-    EXPECT_EQ(e->search.stop, talven::STOP_NONE);
-    EXPECT_GT(e->search.eval.positions, 0u);
-    EXPECT_GT(find_move(e->board, e->moves, e->search.best_from[1],
-                        e->search.best_from[1] + e->search.best_offset[1]), 0);
+// Untimed searches leave the board as they found it and choose a legal move
+// (one of the listed ones where the position has a point).
+TEST(QuarnSearch, UntimedSearchesRestoreTheBoardAndChooseALegalMove) {
+    struct Case {
+        const char* fen;
+        int16_t mode;
+        int iq;
+        std::vector<std::string> good;  // empty: any legal move
+    };
+    const Case cases[] = {
+        // Black's 15-19 walks into 23x16 and 15-18 into 23x14.
+        {"B:W23,24,29:B15,7,3", MODE_NORMAL, 40, {"7-11", "7-10", "3-8"}},
+        {"", MODE_NORMAL, 60, {}},
+        {"", MODE_KAMIKAZI, 50, {}},
+        {"W:W21,22,K18:B5,6,K14", MODE_NORMAL, 50, {}},
+    };
+    for (const Case& c : cases) {
+        auto e = make_engine();
+        set_position(e->board, c.fen, c.mode);
+        const Snapshot before = take(e->board);
+        e->untimed(c.iq);
+        search_root(e->ctx);
+        expect_same(e->board, before);
+        EXPECT_EQ(e->search.stop, talven::STOP_NONE);
+        const int from = e->search.best_from[1];
+        EXPECT_GT(find_move(e->board, e->moves, from, from + e->search.best_offset[1]), 0) << c.fen;
+        const std::string best = e->best_move();
+        if (!c.good.empty()) {
+            EXPECT_NE(std::find(c.good.begin(), c.good.end(), best), c.good.end()) << best;
+        }
+    }
 }
 
 TEST(QuarnSearch, TimedRootDeepensUntilTheBudgetIsUsed) {
