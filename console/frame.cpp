@@ -91,7 +91,7 @@ void attach(platform::Machine& machine, const Profile& profile) {
     text = TextState{};
     input = InputState{};
     tile_map = TileMap{};
-    machine.tile_map = tile_map.cells.data();
+    machine.tile_probe = [](int column, int row) { return get_tile(column, row); };
 }
 
 platform::Machine& machine() { return *bound_machine; }

@@ -4,6 +4,32 @@
 namespace platform {
 
 class Machine;
+class Video;
+struct MouseDriver;
+
+// The emulated PC as a host sees it: the video state and the mouse driver
+// to read, keys and mouse moves to deliver, and the tile map for snapshots.
+class HostPort {
+public:
+    explicit HostPort(Machine& machine);
+    HostPort(const HostPort&) = delete;
+    HostPort& operator=(const HostPort&) = delete;
+
+    const Video& video;
+    const MouseDriver& mouse;
+
+    void push_key(uint8_t ascii, uint8_t scan);
+    bool key_waiting() const;
+    void set_mouse(int x, int y, int buttons);  // in the mode's driver coordinates
+    int mouse_x_limit() const;
+    int mouse_y_limit() const;
+    int retrace_hz() const;
+    // The code of a tile map cell; 0 when the program registered no probe.
+    int tile_at(int column, int row) const;
+
+private:
+    Machine& machine_;
+};
 
 // One change of the speaker: `on` when the PIT output reaches the cone
 // (port 61h bits 0 and 1 both set), at 1193182 / divisor Hz.
@@ -42,10 +68,10 @@ public:
     virtual void speaker_changed(const SpeakerEvent&) {}
     // The program has ended (returned to DOS).
     virtual void program_ended() {}
-    void attach(Machine& m) { machine_ = &m; }
+    void attach(HostPort& port) { machine_ = &port; }
 
 protected:
-    Machine* machine_ = nullptr;
+    HostPort* machine_ = nullptr;
 };
 
 }  // namespace platform

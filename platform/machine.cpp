@@ -1,11 +1,8 @@
 #include "platform/machine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 
 namespace platform {
@@ -21,7 +18,7 @@ constexpr uint16_t BELL_DIVISOR = 1331;
 Machine::Machine(Host& host, uint32_t start_second_of_day)
     : host_(host), start_us_of_day_(uint64_t(start_second_of_day % 86400) * 1000000) {
     files_.fill(-1);
-    host_.attach(*this);
+    host_.attach(port_);
 }
 
 Machine::~Machine() {
@@ -86,10 +83,10 @@ void Machine::idle() {
 
 void Machine::out(uint16_t port, uint8_t value) {
     switch (port) {
-        case 0x43:
+        case PORT_PIT_CONTROL:
             if ((value & 0xC0) == 0x80) speaker.low_byte_next = true;
             break;
-        case 0x42:
+        case PORT_PIT_CHANNEL_2:
             if (speaker.low_byte_next) {
                 speaker.latch = value;
             } else {
@@ -98,7 +95,7 @@ void Machine::out(uint16_t port, uint8_t value) {
             }
             speaker.low_byte_next = !speaker.low_byte_next;
             break;
-        case 0x61:
+        case PORT_SPEAKER:
             speaker.port61 = value;
             speaker_update();
             break;
@@ -108,8 +105,8 @@ void Machine::out(uint16_t port, uint8_t value) {
 
 void Machine::out_word(uint16_t port, uint16_t value) {
     uint8_t index = value & 0xFF, data = value >> 8;
-    if (port == 0x3C4) video.write_sequencer(index, data);
-    else if (port == 0x3CE) video.write_graphics(index, data);
+    if (port == PORT_SEQUENCER_INDEX) video.write_sequencer(index, data);
+    else if (port == PORT_GRAPHICS_INDEX) video.write_graphics(index, data);
     else {
         out(port, index);
         out(port + 1, data);
@@ -118,8 +115,8 @@ void Machine::out_word(uint16_t port, uint16_t value) {
 
 uint8_t Machine::in(uint16_t port) {
     switch (port) {
-        case 0x61: return speaker.port61;
-        case 0x3DA:
+        case PORT_SPEAKER: return speaker.port61;
+        case PORT_INPUT_STATUS:
             host_.charge_poll();
             host_.pump();
             return retrace_present && retrace_at(now_us()) ? 0x09 : 0x00;
@@ -135,163 +132,19 @@ void Machine::speaker_update() {
     host_.speaker_changed({now_us(), audible, speaker.divisor});
 }
 
-void Machine::push_key(uint8_t ascii, uint8_t scan) {
-    int next = (key_tail_ + 1) % int(keys_.size());
-    if (next == key_head_) return;  // buffer full: the BIOS drops the key
-    keys_[key_tail_] = uint16_t(scan << 8 | ascii);
-    key_tail_ = next;
-}
-
-int Machine::dos_direct_input() {
-    host_.charge_poll();
-    host_.pump();
-    if (pending_scan_) {
-        int scan = pending_scan_;
-        pending_scan_ = 0;
-        return scan;
-    }
-    if (key_head_ == key_tail_) return 0;
-    uint16_t k = keys_[key_head_];
-    key_head_ = (key_head_ + 1) % int(keys_.size());
-    uint8_t ascii = k & 0xFF;
-    if (ascii == 0 || ascii == 0xE0) {
-        pending_scan_ = k >> 8;
-        return 0;
-    }
-    return ascii;
-}
-
 void Machine::teletype(uint8_t ch, uint8_t colour) {
     if (video.teletype(ch, colour)) beep_bell();
 }
 
 void Machine::beep_bell() {
     SpeakerPorts saved = speaker;
-    out(0x43, 0xB6);
-    out(0x42, BELL_DIVISOR & 0xFF);
-    out(0x42, BELL_DIVISOR >> 8);
-    out(0x61, saved.port61 | 3);
+    out(PORT_PIT_CONTROL, PIT_CHANNEL_2_SQUARE_WAVE);
+    out(PORT_PIT_CHANNEL_2, BELL_DIVISOR & 0xFF);
+    out(PORT_PIT_CHANNEL_2, BELL_DIVISOR >> 8);
+    out(PORT_SPEAKER, saved.port61 | 3);
     sleep_until(now_us() + BELL_US);
-    out(0x61, saved.port61 & ~3);
+    out(PORT_SPEAKER, saved.port61 & ~3);
     speaker.divisor = saved.divisor;
-}
-
-int Machine::mouse_x_limit() const { return video.text_mode() ? 640 : video.width(); }
-int Machine::mouse_y_limit() const { return video.text_mode() ? 200 : video.height(); }
-
-void Machine::set_mouse(int x, int y, int buttons) {
-    mouse.x = std::clamp(x, 0, mouse_x_limit() - 1);
-    mouse.y = std::clamp(y, 0, mouse_y_limit() - 1);
-    mouse.buttons = buttons & 3;
-}
-
-void Machine::mouse_call(int function, int& ax, int& bx, int& cx, int& dx) {
-    if (!mouse.installed) {
-        ax = bx = cx = dx = 0;
-        return;
-    }
-    switch (function) {
-        case 0:
-            mouse.show_count = -1;
-            mouse.x = mouse_x_limit() / 2;
-            mouse.y = mouse_y_limit() / 2;
-            ax = 0xFFFF;
-            bx = 2;
-            break;
-        case 1:
-            if (mouse.show_count < 0) ++mouse.show_count;
-            break;
-        case 2: --mouse.show_count; break;
-        case 3:
-            host_.pump();
-            bx = mouse.buttons;
-            cx = mouse.x;
-            dx = mouse.y;
-            break;
-        default: break;
-    }
-}
-
-namespace {
-
-// Opens a regular file only: O_NONBLOCK keeps a FIFO (or a device) from
-// blocking the open, and anything that is not a regular file is closed
-// again. -1 on failure.
-int open_regular(const std::string& name, int flags) {
-    if (name.find('\0') != std::string::npos) return -1;
-    int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-}  // namespace
-
-int Machine::store_handle(int fd) {
-    if (fd < 0) return -1;
-    auto slot = std::find(files_.begin(), files_.end(), -1);
-    if (slot == files_.end()) {
-        ::close(fd);
-        return -1;
-    }
-    *slot = fd;
-    return int(slot - files_.begin());
-}
-
-bool Machine::free_slot() const { return std::find(files_.begin(), files_.end(), -1) != files_.end(); }
-
-int Machine::file_of(int handle) const { return handle < 0 || handle >= int(files_.size()) ? -1 : files_[handle]; }
-
-int Machine::dos_create(const std::string& name) {
-    if (!free_slot()) return -1;
-    int fd = open_regular(name, O_WRONLY | O_CREAT);
-    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        fd = -1;
-    }
-    return store_handle(fd);
-}
-
-int Machine::dos_open(const std::string& name) {
-    if (!free_slot()) return -1;
-    return store_handle(open_regular(name, O_RDONLY));
-}
-
-int Machine::dos_read(int handle, uint8_t* buffer, int length) {
-    const int fd = file_of(handle);
-    if (fd < 0 || length <= 0) return 0;
-    int done = 0;
-    while (done < length) {
-        ssize_t n = ::read(fd, buffer + done, size_t(length - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += int(n);
-    }
-    return done;
-}
-
-int Machine::dos_write(int handle, const uint8_t* buffer, int length) {
-    const int fd = file_of(handle);
-    if (fd < 0) return -1;
-    int done = 0;
-    while (done < length) {
-        ssize_t n = ::write(fd, buffer + done, size_t(length - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return done > 0 ? done : -1;
-        done += int(n);
-    }
-    return done;
-}
-
-int Machine::dos_close(int handle) {
-    const int fd = file_of(handle);
-    if (fd < 0) return -1;
-    files_[handle] = -1;
-    return ::close(fd) == 0 ? 0 : -1;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/host.h"
@@ -103,9 +104,12 @@ public:
     int dos_write(int handle, const uint8_t* buffer, int length);
     int dos_close(int handle);  // 0, or -1 when the close failed
 
-    // The 40x25 tile map of the tile games (set by the console library), for
-    // snapshots.
-    const uint8_t* tile_map = nullptr;
+    // The tile map's code at (column, row), registered by the library of a
+    // tile game, for snapshots.
+    std::function<int(int column, int row)> tile_probe;
+
+    HostPort& host_port() { return port_; }
+    const HostPort& host_port() const { return port_; }
 
 private:
     uint64_t ticks_since_start_day(uint64_t t_us) const;
@@ -113,6 +117,7 @@ private:
     void beep_bell();
 
     Host& host_;
+    HostPort port_{*this};
     uint64_t start_us_of_day_;
     std::array<uint16_t, 16> keys_{};
     int key_head_ = 0;

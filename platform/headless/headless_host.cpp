@@ -133,7 +133,7 @@ void HeadlessHost::write_tiles(const ScriptCommand& c) {
     for (int row = 0; row < 25; ++row) {
         for (int col = 0; col < 40; ++col) {
             if (col) out.put(' ');
-            out << (machine_->tile_map ? int(machine_->tile_map[row * 40 + col]) : 0);
+            out << machine_->tile_at(col, row);
         }
         out.put('\n');
     }

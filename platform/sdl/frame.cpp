@@ -82,7 +82,7 @@ void draw_pointer(uint32_t* frame, int w, int h, int x, int y) {
 
 Rect pointer_area(int x, int y) { return {x, y, ARROW_WIDTH, int(ARROW.size())}; }
 
-void pointer_pixel(const Machine& m, int& x, int& y) {
+void pointer_pixel(const HostPort& m, int& x, int& y) {
     x = m.mouse.x * m.video.width() / m.mouse_x_limit();
     y = m.mouse.y * m.video.height() / m.mouse_y_limit();
 }
@@ -182,7 +182,7 @@ Rect ScreenState::capture_memory(const Video& v) {
     return v.text_mode() ? capture_text(v) : capture_cga(v);
 }
 
-Rect ScreenState::capture(const Machine& m, bool cursor_on) {
+Rect ScreenState::capture(const HostPort& m, bool cursor_on) {
     const Video& v = m.video;
     bool whole = v.mode() != mode_;
     if (whole) memory_.clear();
@@ -203,7 +203,7 @@ Rect ScreenState::capture(const Machine& m, bool cursor_on) {
 }
 
 // The pointer's old and new places when it moved, showed or hid.
-Rect ScreenState::capture_pointer(const Machine& m) {
+Rect ScreenState::capture_pointer(const HostPort& m) {
     int x = 0, y = 0;
     pointer_pixel(m, x, y);
     bool shown = m.mouse.visible();

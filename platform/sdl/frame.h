@@ -45,7 +45,7 @@ void draw_pointer(uint32_t* frame, int w, int h, int x, int y);
 Rect pointer_area(int x, int y);
 
 // Where the machine's pointer is on a frame of the current mode.
-void pointer_pixel(const Machine& m, int& x, int& y);
+void pointer_pixel(const HostPort& m, int& x, int& y);
 
 // The BIOS underline cursor of text mode, in the foreground colour of its cell.
 void draw_text_cursor(uint32_t* frame, const Video& video);
@@ -63,7 +63,7 @@ public:
     // Captures the state; returns the frame pixels that differ from the last
     // capture (the whole frame after a change of mode or palette, empty when
     // nothing changed).
-    Rect capture(const Machine& m, bool cursor_on);
+    Rect capture(const HostPort& m, bool cursor_on);
     // Whether the last capture found new memory, palette or mode (not just
     // a cursor or pointer that moved): the frame must be rasterised again.
     bool picture_changed() const { return picture_changed_; }
@@ -73,7 +73,7 @@ private:
     Rect capture_planes(const Video& v);
     Rect capture_text(const Video& v);
     Rect capture_cga(const Video& v);
-    Rect capture_pointer(const Machine& m);
+    Rect capture_pointer(const HostPort& m);
 
     int mode_ = -1;
     std::array<uint8_t, 16> palette_{};

@@ -172,7 +172,7 @@ TEST(Tiles, MapStoresCodesAndRowZeroDoesNotWriteAboveTheScreen) {
     set_tile(39, 21, 1);
     EXPECT_EQ(get_tile(0, 0), 1);
     EXPECT_EQ(get_tile(39, 21), 1);
-    EXPECT_EQ(f.machine.tile_map[21 * 40 + 39], 1);
+    EXPECT_EQ(f.machine.host_port().tile_at(39, 21), 1);
     EXPECT_EQ(f.pixel(0, 0), 15);
     EXPECT_EQ(f.pixel(639, 21 * 16 - 2 + 15), 15);
     set_tile(40, 0, 1);  // off the map: ignored

@@ -93,7 +93,7 @@ TEST(Frame, PointerFollowsTheDriverCoordinatesOfTheMode) {
         m.video.set_mode(c.mode);
         m.set_mouse(c.mx, c.my, 0);
         int x = -1, y = -1;
-        pointer_pixel(m, x, y);
+        pointer_pixel(m.host_port(), x, y);
         EXPECT_EQ(x, c.x) << "mode " << c.mode;
         EXPECT_EQ(y, c.y) << "mode " << c.mode;
     }
@@ -140,23 +140,23 @@ TEST(Frame, CaptureTellsWhichPixelsChanged) {
     ScreenState screen;
     m.video.set_mode(3);
     m.video.set_cursor(10, 2);
-    expect_rect(screen.capture(m, true), {0, 0, 640, 350}, "first capture");
-    expect_rect(screen.capture(m, true), {}, "nothing changed");
-    expect_rect(screen.capture(m, false), {80, 40, 8, 2}, "cursor blinked off");
+    expect_rect(screen.capture(m.host_port(), true), {0, 0, 640, 350}, "first capture");
+    expect_rect(screen.capture(m.host_port(), true), {}, "nothing changed");
+    expect_rect(screen.capture(m.host_port(), false), {80, 40, 8, 2}, "cursor blinked off");
     m.video.write_b800((4 * 80 + 3) * 2, 'A');
     m.video.write_b800((4 * 80 + 5) * 2 + 1, 0x1F);
-    expect_rect(screen.capture(m, false), {24, 56, 24, 14}, "two cells of a row");
+    expect_rect(screen.capture(m.host_port(), false), {24, 56, 24, 14}, "two cells of a row");
     m.video.set_mode(0x10);
-    expect_rect(screen.capture(m, false), {0, 0, 640, 350}, "new mode");
+    expect_rect(screen.capture(m.host_port(), false), {0, 0, 640, 350}, "new mode");
     m.video.put_pixel(100, 200, 15);
     m.video.put_pixel(300, 210, 4);
-    expect_rect(screen.capture(m, false), {96, 200, 208, 11}, "two pixels");
+    expect_rect(screen.capture(m.host_port(), false), {96, 200, 208, 11}, "two pixels");
     m.video.set_palette(1, 9);
-    expect_rect(screen.capture(m, false), {0, 0, 640, 350}, "palette");
+    expect_rect(screen.capture(m.host_port(), false), {0, 0, 640, 350}, "palette");
     m.video.set_mode(4);
-    screen.capture(m, false);
+    screen.capture(m.host_port(), false);
     m.video.put_pixel(5, 3, 2);
-    expect_rect(screen.capture(m, false), {4, 3, 4, 1}, "CGA pixel on an odd row");
+    expect_rect(screen.capture(m.host_port(), false), {4, 3, 4, 1}, "CGA pixel on an odd row");
 }
 
 TEST(Frame, CaptureCoversThePointersOldAndNewPlaces) {
@@ -165,15 +165,15 @@ TEST(Frame, CaptureCoversThePointersOldAndNewPlaces) {
     ScreenState screen;
     m.video.set_mode(0x10);
     m.set_mouse(100, 50, 0);
-    screen.capture(m, false);
+    screen.capture(m.host_port(), false);
     m.mouse.show_count = 0;
-    expect_rect(screen.capture(m, false), {100, 50, 12, 17}, "shown");
+    expect_rect(screen.capture(m.host_port(), false), {100, 50, 12, 17}, "shown");
     m.set_mouse(120, 60, 0);
-    expect_rect(screen.capture(m, false), {100, 50, 32, 27}, "moved");
+    expect_rect(screen.capture(m.host_port(), false), {100, 50, 32, 27}, "moved");
     m.set_mouse(635, 345, 0);
-    screen.capture(m, false);
+    screen.capture(m.host_port(), false);
     m.mouse.show_count = -1;
-    expect_rect(screen.capture(m, false), {635, 345, 5, 5}, "hidden at the corner, clipped");
+    expect_rect(screen.capture(m.host_port(), false), {635, 345, 5, 5}, "hidden at the corner, clipped");
 }
 
 TEST(Frame, ScreenshotNamesCarryTitleAndTimeAndAvoidTakenNames) {
