@@ -137,6 +137,8 @@ int ToolArgs::report_bad_input() const {
 
 Registration::Registration(GameTools tools) { registry().push_back(tools); }
 
+const std::vector<GameTools>& registered_games() { return registry(); }
+
 const GameTools* find_game(const std::string& name) {
     for (const GameTools& g : registry())
         if (name == g.game) return &g;

@@ -79,6 +79,8 @@ struct Registration {
 };
 
 const GameTools* find_game(const std::string& name);
+// Every registered game, in the order of registration.
+const std::vector<GameTools>& registered_games();
 
 // The main of a tool: finds the game named by --game and runs its `entry`
 // (&GameTools::perft, ...) with the command line; returns the exit code.

@@ -104,3 +104,33 @@ TEST(ToolArgs, GamesRegisterThemselves) {
     EXPECT_EQ(tools::find_game("chess"), nullptr);
     EXPECT_EQ(tools::find_game(""), nullptr);
 }
+
+// Every game's every entry follows the same rules: an undeclared option or a
+// stray word is bad input, named, before any work is done.
+TEST(ToolArgs, EveryRegisteredEntryRefusesWhatItDoesNotTake) {
+    ASSERT_FALSE(tools::registered_games().empty());
+    for (const tools::GameTools& game : tools::registered_games()) {
+        for (tools::ToolEntry entry : {game.perft, game.analyse}) {
+            if (!entry) continue;
+            struct Case {
+                std::vector<std::string> extra;
+                std::string error;
+            };
+            const Case cases[] = {
+                {{"--no-such-option", "1"}, "--no-such-option is not an option here"},
+                {{"stray"}, "unexpected argument 'stray'"},
+                {{"--game", game.game}, "--game is given twice"},
+            };
+            for (const Case& c : cases) {
+                std::vector<std::string> words = {"--game", game.game};
+                words.insert(words.end(), c.extra.begin(), c.extra.end());
+                ToolArgs args("tool", words);
+                std::FILE* out = std::tmpfile();
+                EXPECT_EQ(entry(args, out), tools::EXIT_BAD_INPUT) << game.game << " " << c.error;
+                EXPECT_EQ(args.error().rfind(c.error, 0), 0u) << game.game << ": " << args.error();
+                EXPECT_EQ(std::ftell(out), 0L) << game.game;
+                std::fclose(out);
+            }
+        }
+    }
+}
