@@ -34,12 +34,6 @@ constexpr Profile talven() {
     return p;
 }
 
-constexpr Profile talven2() {
-    Profile p = talven();
-    p.second_build = true;
-    return p;
-}
-
 constexpr Profile quarn() {
     Profile p = talven();
     p.program = Program::Quarn;
@@ -73,12 +67,6 @@ constexpr Profile zorb() {
     return p;
 }
 
-constexpr Profile zorb2() {
-    Profile p = zorb();
-    p.second_build = true;
-    return p;
-}
-
 constexpr Profile belmor() {
     Profile p = named(Program::Belmor, "BELMOR");
     p.graphics.status_column = 60;
@@ -98,9 +86,14 @@ constexpr Profile summet() {
     return p;
 }
 
-constexpr Profile summet2() {
-    Profile p = summet();
+// The second build of a program: its first build's facts unless it changes them.
+constexpr Profile second_build_of(Profile p) {
     p.second_build = true;
+    return p;
+}
+
+constexpr Profile summet2() {
+    Profile p = second_build_of(summet());
     p.pages = {2, true, false, false};
     return p;
 }
@@ -136,8 +129,14 @@ struct ProfileRow {
 
 // In the order of Program; the second column is the second build.
 constexpr ProfileRow PROFILES[] = {
-    {talven(), talven2()}, {quarn(), quarn()},    {tornix(), tornix()}, {zorb(), zorb2()},
-    {belmor(), belmor()},  {summet(), summet2()}, {pelton(), pelton()}, {genola(), genola()},
+    {talven(), second_build_of(talven())},
+    {quarn(), quarn()},
+    {tornix(), tornix()},
+    {zorb(), second_build_of(zorb())},
+    {belmor(), belmor()},
+    {summet(), summet2()},
+    {pelton(), pelton()},
+    {genola(), genola()},
 };
 
 }  // namespace

@@ -14,14 +14,18 @@ constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
 constexpr uint32_t PIT_HZ = 1193182;
 
 // I/O ports the programs use.
-constexpr uint16_t PORT_PIT_CHANNEL_2 = 0x42;
-constexpr uint16_t PORT_PIT_CONTROL = 0x43;
-constexpr uint16_t PORT_SPEAKER = 0x61;           // bits 0 and 1 gate the PIT to the cone
-constexpr uint16_t PORT_SEQUENCER_INDEX = 0x3C4;  // EGA sequencer, index then data
-constexpr uint16_t PORT_GRAPHICS_INDEX = 0x3CE;   // EGA graphics controller, index then data
-constexpr uint16_t PORT_INPUT_STATUS = 0x3DA;     // bit 3: vertical retrace
-constexpr uint8_t SEQUENCER_MAP_MASK = 0x02;
-constexpr uint8_t PIT_CHANNEL_2_SQUARE_WAVE = 0xB6;  // control word: channel 2, both bytes, mode 3
+enum Port : uint16_t {
+    PORT_PIT_CHANNEL_2 = 0x42,
+    PORT_PIT_CONTROL = 0x43,
+    PORT_SPEAKER = 0x61,           // bits 0 and 1 gate the PIT to the cone
+    PORT_SEQUENCER_INDEX = 0x3C4,  // EGA sequencer, index then data
+    PORT_GRAPHICS_INDEX = 0x3CE,   // EGA graphics controller, index then data
+    PORT_INPUT_STATUS = 0x3DA,     // bit 3: vertical retrace
+};
+enum PortValue : uint8_t {
+    SEQUENCER_MAP_MASK = 0x02,         // sequencer register 2
+    PIT_CHANNEL_2_SQUARE_WAVE = 0xB6,  // control word: channel 2, both bytes, mode 3
+};
 
 struct MouseDriver {
     bool installed = true;

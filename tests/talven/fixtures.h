@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "board.h"
@@ -17,10 +18,15 @@ namespace talven_test {
 constexpr talven::Build TEST_BUILD = talven::Build(TALVEN_TEST_BUILD);
 constexpr bool SECOND_BUILD = TEST_BUILD == talven::Build::Second;
 
-// A board of the build under test.
+// A board of the build under test, on the stack or the heap.
 inline talven::Board new_board() {
     talven::Board b;
     b.settings.build = TEST_BUILD;
+    return b;
+}
+inline std::unique_ptr<talven::Board> new_heap_board() {
+    auto b = std::make_unique<talven::Board>();
+    b->settings.build = TEST_BUILD;
     return b;
 }
 

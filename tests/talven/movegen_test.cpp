@@ -279,8 +279,7 @@ class PublicPerft : public ::testing::TestWithParam<PerftCase> {};
 
 TEST_P(PublicPerft, StartPositionLeaves) {
     const PerftCase& c = GetParam();
-    auto b = std::make_unique<Board>();
-    b->settings.build = talven_test::TEST_BUILD;
+    auto b = talven_test::new_heap_board();
     apply_rule_defaults(b->settings, c.rules);
     auto m = new_moves();
     for (size_t d = 0; d < c.leaves.size(); ++d) {
@@ -336,8 +335,7 @@ class GamePathAgreesWithPerft : public ::testing::TestWithParam<BoardShape> {};
 
 TEST_P(GamePathAgreesWithPerft, OnOtherBoards) {
     const BoardShape& s = GetParam();
-    auto b = std::make_unique<Board>();
-    b->settings.build = talven_test::TEST_BUILD;
+    auto b = talven_test::new_heap_board();
     apply_rule_defaults(b->settings, s.rules);
     b->settings.board_width = static_cast<int16_t>(s.width);
     b->settings.board_height = static_cast<int16_t>(s.height);
