@@ -204,3 +204,29 @@ TEST(Glyph, CellColourWithWhiteCharacterAndCgaDigits) {
         EXPECT_EQ(f.machine.video.read_b800(1), 0x00);
     }
 }
+
+// Each phase of a step waits for the retrace unless the callable says a key
+// is waiting; without one, both phases wait.
+TEST(Tiles, AStepWaitsForTheRetraceOnlyWhileNoKeyIsWaiting) {
+    struct Case {
+        int key_answers;  // -1: no callable
+        bool waits;
+    };
+    for (Case c : {Case{-1, true}, Case{0, true}, Case{1, false}}) {
+        EgaFixture f;
+        int asked = 0;
+        int column = 5, row = 5;
+        const uint64_t before = f.host.now;
+        if (c.key_answers < 0) {
+            step_sprite(column, row, 1, 0, 1);
+        } else {
+            step_sprite(column, row, 1, 0, 1, [&] {
+                ++asked;
+                return c.key_answers == 1;
+            });
+            EXPECT_EQ(asked, 2);
+        }
+        EXPECT_EQ(column, 6);
+        EXPECT_EQ(f.host.now > before, c.waits) << c.key_answers;
+    }
+}
