@@ -37,7 +37,39 @@ inline void start_list(MoveList& m) {
     m.move_count = 0;
 }
 
+inline bool can_jump(const int16_t* sq, int square, int d, int enemy) {
+    return (sq[square + d] & enemy) && sq[square + 2 * d] == SQ_EMPTY;
+}
+
+// Calls visit(square, code, ahead1, ahead2) for each piece of the side to
+// move in scan order until it returns true or every piece has been seen.
+template <class Visit>
+bool any_side_piece(const Board& b, Visit&& visit) {
+    const int16_t side = b.side_to_move;
+    const talven::ScanOrder& order = b.scan_order[side == SIDE_BLACK ? 0 : 1];
+    const int16_t* sq = b.squares.data();
+    const int ahead1 = side == SIDE_BLACK ? b.NW : b.SW, ahead2 = side == SIDE_BLACK ? b.NE : b.SE;
+    int left = side_piece_count(b, side);
+    const int end = order.block_end[order.block_count - 1];
+    for (int k = 0; k < end && left > 0; ++k) {
+        const int s = order.squares[k];
+        if (!(sq[s] & side)) continue;
+        --left;
+        if (visit(s, sq[s], ahead1, ahead2)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool side_has_capture(const Board& b) {
+    const int16_t* sq = b.squares.data();
+    const int enemy = 6 - b.side_to_move;
+    return any_side_piece(b, [&](int s, int16_t code, int d1, int d2) {
+        if (can_jump(sq, s, d1, enemy) || can_jump(sq, s, d2, enemy)) return true;
+        return is_king(code) && (can_jump(sq, s, -d1, enemy) || can_jump(sq, s, -d2, enemy));
+    });
+}
 
 void add_piece_moves(const Board& b, MoveList& m, int square) {
     const int16_t* sq = b.squares.data();

@@ -24,6 +24,8 @@ void generate_side_moves(const Board& board, MoveList& moves);
 void generate_piece_moves(const Board& board, MoveList& moves, int square);
 // Only the jumps of the piece on the square (capture_found stays 1).
 void generate_piece_captures(const Board& board, MoveList& moves, int square);
+// Whether the side to move has a jump, without writing a list.
+bool side_has_capture(const Board& board);
 int find_move(const Board& board, MoveList& moves, int from, int to);
 int play_game_move(Board& board, MoveList& moves, int from, int to, MoveAnimator* animator);
 // The winner once the game is over, else 0.

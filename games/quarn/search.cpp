@@ -31,6 +31,12 @@ struct QuarnGame {
         if (list_ready) return false;
         Board& b = ctx.board;
         MoveList& m = ctx.moves;
+        SearchState& s = ctx.search;
+        // A leaf needs its list only to know that it has no capture.
+        if (s.iq_used > s.iq && s.ply > 1 && !side_has_capture(b)) {
+            score = quarn::evaluate(b, s.eval, s.ply);
+            return true;
+        }
         m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
         generate_side_moves(b, m);
         score = 0;

@@ -48,12 +48,14 @@ TEST(QuarnMoves, GenerationRules) {
         {"men never capture backward", "B:W14:B18", "18-23 18-22"},
         {"any capture may be chosen", "B:W22,23,15:B18,10", "10-19 18-27 18-25"},
         {"a blocked man has no move", "B:W27,28,31:B24", ""},
+        {"a king jumps backward", "B:W15,32:BK18,1", "18-11"},
     };
     for (const Case& c : cases) {
         Board b;
         set_position(b, c.fen);
         MoveList m;
         EXPECT_EQ(listed_moves(b, m), c.moves) << c.name;
+        EXPECT_EQ(side_has_capture(b), m.capture_found != 0) << c.name;
     }
 }
 
