@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "games/quarn/board.h"
 #include "games/quarn/fen.h"
@@ -39,6 +40,7 @@ struct ScriptedIO : quarn::SearchIO {
     uint32_t now = 500, tick_step = 0;
     std::deque<int> keys;
     int polls = 0, shown = 0, iterations = 0;
+    std::vector<int> iteration_iq;
     uint32_t read_ticks() override { return now += tick_step; }
     int poll_key() override {
         ++polls;
@@ -47,7 +49,10 @@ struct ScriptedIO : quarn::SearchIO {
         keys.pop_front();
         return key;
     }
-    void show_iteration(int, int32_t) override { ++iterations; }
+    void show_iteration(int iq, int32_t) override {
+        ++iterations;
+        iteration_iq.push_back(iq);
+    }
     void show_progress(const talven::RootProgress&) override { ++shown; }
 };
 

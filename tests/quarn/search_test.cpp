@@ -153,6 +153,22 @@ TEST(QuarnSearch, TimedRootDeepensUntilTheBudgetIsUsed) {
     EXPECT_GE(e->search.iq, QUARN_SEARCH_PARAMS.first_iq + IQ_STEP);
 }
 
+// With the clock standing still every iteration is quick: iq starts at 5 and
+// grows by all the raises (20) and the step of 7. The keyboard is read after
+// the first and the last root move; CTRL-F on the fifth read stops the third
+// iteration after its first move, which is played.
+TEST(QuarnSearch, TimedRootIqSteps) {
+    auto e = make_engine();
+    set_position(e->board, "");
+    e->io.keys = {0, 0, 0, 0, talven::KEY_CTRL_F};
+    e->timed(10, 0);
+    search_root(e->ctx);
+    EXPECT_EQ(e->io.iteration_iq, (std::vector<int>{5, 32, 59}));
+    EXPECT_EQ(e->io.polls, 5);
+    EXPECT_EQ(e->search.stop, talven::STOP_FORCE);
+    EXPECT_NE(e->best_move(), "none");
+}
+
 TEST(QuarnSearch, EscAtTheRootAbortsAndCtrlFForcesOnlyWhenTimed) {
     {
         auto e = make_engine();
