@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "platform/machine.h"
 #include "program.h"
 #include "vocab/keys.h"
 #include "weights.h"
@@ -35,6 +36,10 @@ private:
     Shell& shell_;
 };
 
+// A headless clock advances only by polls: each node searched since the
+// last reading is charged as this many polls (no cost in a window).
+constexpr uint32_t POLLS_PER_NODE = 10;
+
 void show_seconds(int32_t ticks) {
     console::status_text("Sec : ", 8);
     console::put_long(ticks * 10 / 182);
@@ -43,9 +48,16 @@ void show_seconds(int32_t ticks) {
 // The thinking display on the panel.
 class ScreenSearchIO final : public SearchIO {
 public:
-    ScreenSearchIO(TornixGame& game, Shell& shell) : game_(game), shell_(shell), animator_(shell) {}
+    ScreenSearchIO(TornixGame& game, Shell& shell)
+        : game_(game), shell_(shell), animator_(shell), nodes_(game.search.nodes) {}
 
-    int32_t read_ticks() override { return int32_t(console::read_ticks()); }
+    int32_t read_ticks() override {
+        const uint32_t searched = game_.search.nodes - nodes_;
+        nodes_ = game_.search.nodes;
+        platform::Host& host = console::machine().host();
+        for (uint32_t i = 0; i < searched * POLLS_PER_NODE; ++i) host.charge_poll();
+        return int32_t(console::read_ticks());
+    }
     int poll_key() override { return console::poll_key(); }
 
     void show_target(int32_t target_ticks, int32_t unit_seconds) override {
@@ -134,6 +146,7 @@ private:
     TornixGame& game_;
     Shell& shell_;
     ScreenAnimator animator_;
+    uint32_t nodes_;
 };
 
 void show_result(TornixGame& t, Shell& shell) {
