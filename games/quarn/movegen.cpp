@@ -138,7 +138,7 @@ int play_game_move(Board& b, MoveList& m, int from, int to, MoveAnimator* animat
         b.continuation = m.move_count > 0 ? 1 : 0;
     }
     b.last_step_to = static_cast<int16_t>(to);
-    if (animator) animator->animate_move(b, from, to, jumped);
+    if (animator) animator->animate_move(b, from, to, jumped, piece);
     if (b.history_length < MOVE_HISTORY_SIZE) {
         b.move_history[++b.history_length] = static_cast<uint16_t>(from * 256 + to);
     }

@@ -15,8 +15,9 @@ using talven::MoveList;
 // Called by play_game_move for animated moves; the program draws and sounds.
 struct MoveAnimator {
     virtual ~MoveAnimator() = default;
-    // jumped is 0 for a simple move.
-    virtual void animate_move(const Board& board, int from, int to, int jumped) = 0;
+    // The board after the move; jumped is 0 for a simple move, piece the
+    // moving piece's code before any crowning.
+    virtual void animate_move(const Board& board, int from, int to, int jumped, int16_t piece) = 0;
 };
 
 void add_piece_moves(const Board& board, MoveList& moves, int square);
