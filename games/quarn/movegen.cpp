@@ -145,6 +145,19 @@ int play_game_move(Board& b, MoveList& m, int from, int to, MoveAnimator* animat
     return 0;
 }
 
+void show_game_move(AnimationDevice& d, const Board& b, int from, int to, int jumped, int16_t piece) {
+    constexpr int TONE_FRAMES = 3;
+    for (int k = 0; k < 3; ++k) {
+        d.draw_square(from, piece);
+        d.draw_square(to, SQ_EMPTY);
+        d.beep(from * 10 + 200, TONE_FRAMES);
+        d.draw_square(from, SQ_EMPTY);
+        d.draw_square(to, b.squares[to]);
+        d.beep(to * 10 + 500, TONE_FRAMES);
+    }
+    if (jumped != 0) d.draw_square(jumped, SQ_EMPTY);
+}
+
 int16_t game_over_test(Board& b, MoveList& m) {
     m.base = 0;
     m.pieces_to_find = -1;

@@ -20,6 +20,16 @@ struct MoveAnimator {
     virtual void animate_move(const Board& board, int from, int to, int jumped, int16_t piece) = 0;
 };
 
+// A game move's animation on the screen: three times the piece on from, a
+// tone of from x 10 + 200 Hz, then on to, a tone of to x 10 + 500 Hz, each
+// for 3 frames; after a capture the jumped square drawn empty.
+struct AnimationDevice {
+    virtual ~AnimationDevice() = default;
+    virtual void draw_square(int square, int code) = 0;
+    virtual void beep(int hz, int frames) = 0;
+};
+void show_game_move(AnimationDevice& device, const Board& board, int from, int to, int jumped, int16_t piece);
+
 void add_piece_moves(const Board& board, MoveList& moves, int square);
 void generate_side_moves(const Board& board, MoveList& moves);
 void generate_piece_moves(const Board& board, MoveList& moves, int square);

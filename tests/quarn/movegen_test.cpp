@@ -1,5 +1,8 @@
 #include "fixtures.h"
 
+#include <string>
+#include <vector>
+
 #include "games/quarn/perft.h"
 
 using namespace quarn;
@@ -89,6 +92,34 @@ TEST(QuarnMoves, AManThatDoesNotCrownJumpsOn) {
     EXPECT_EQ(b.continuation, 0);
     EXPECT_EQ(b.history_length, 2);
     EXPECT_EQ(b.move_history[1], sq(b, 15) * 256 + sq(b, 24));
+}
+
+// Each step of the animation as "square=code" or "hz/frames".
+struct RecordedScreen : AnimationDevice, MoveAnimator {
+    std::vector<std::string> steps;
+    void draw_square(int square, int code) override {
+        steps.push_back(std::to_string(square) + "=" + std::to_string(code));
+    }
+    void beep(int hz, int frames) override { steps.push_back(std::to_string(hz) + "/" + std::to_string(frames)); }
+    void animate_move(const Board& b, int from, int to, int jumped, int16_t piece) override {
+        show_game_move(*this, b, from, to, jumped, piece);
+    }
+};
+
+TEST(QuarnMoves, AGameMoveIsAnimatedThreeTimesAndTheCrownShows) {
+    Board b;
+    set_position(b, "B:W26,27:B24");
+    MoveList m;
+    RecordedScreen screen;
+    const int from = sq(b, 24), to = sq(b, 31), jumped = sq(b, 27);
+    ASSERT_EQ(play_game_move(b, m, from, to, &screen), 0);
+    const std::string f = std::to_string(from), t = std::to_string(to);
+    const std::vector<std::string> once = {f + "=2", t + "=0", std::to_string(from * 10 + 200) + "/3",
+                                           f + "=0", t + "=3", std::to_string(to * 10 + 500) + "/3"};
+    std::vector<std::string> expected;
+    for (int k = 0; k < 3; ++k) expected.insert(expected.end(), once.begin(), once.end());
+    expected.push_back(std::to_string(jumped) + "=0");
+    EXPECT_EQ(screen.steps, expected);
 }
 
 TEST(QuarnMoves, IllegalGameMoveChangesNothing) {
