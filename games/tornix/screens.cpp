@@ -98,9 +98,7 @@ bool load_named_file(TornixGame& t, Shell& shell) {
     const LoadResult r = load_game(t.game, bytes.data(), size_t(size));
     if (r.status == LoadStatus::NOT_A_GAME) return false;
     if (r.status == LoadStatus::REJECTED) {
-        console::set_text_colour(12);
-        console::status_line(r.message, 21);
-        console::set_text_colour(14);
+        console::status_line(r.message, 5);
         return false;
     }
     if (r.replay_stopped) console::sound_chime();
