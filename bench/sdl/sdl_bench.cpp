@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/sdl/scaler.h"
+#include "platform/hostkit/scaler.h"
 
 namespace {
 

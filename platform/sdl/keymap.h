@@ -4,25 +4,12 @@
 
 #include <cstdint>
 
+#include "platform/hostkit/keys.h"
+
 namespace platform {
 
-// A key as the BIOS keyboard buffer holds it: ascii 0 means an extended key
-// given by its scan code.
-struct DosKey {
-    uint8_t ascii = 0;
-    uint8_t scan = 0;
-    bool operator==(const DosKey&) const = default;
-};
-
-// What one key press means to the programs.
-struct KeyPress {
-    bool has_key = false;  // push `key`
-    DosKey key;
-    bool owns_text = false;  // the text event this press may also make is not a key
-};
-
-// Keys the window itself takes; the programs never see them.
-enum class HostKey { None, ToggleFullscreen, SaveScreenshot };
+KeyId key_id_of(SDL_Scancode scancode);
+KeyMods key_mods_of(uint16_t modifiers);
 
 // The key press (from SDL_KEYDOWN) as DOS sees it. Printable characters are
 // left to the text event, except on the numeric keypad and with Ctrl.

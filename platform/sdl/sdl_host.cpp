@@ -14,9 +14,9 @@
 #include "platform/machine.h"
 #include "platform/png.h"
 #include "platform/sdl/audio.h"
-#include "platform/sdl/frame.h"
+#include "platform/hostkit/frame.h"
 #include "platform/sdl/keymap.h"
-#include "platform/sdl/scaler.h"
+#include "platform/hostkit/scaler.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/frame.h"
+#include "platform/hostkit/frame.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/scaler.h"
+#include "platform/hostkit/scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/audio.h"
+#include "platform/hostkit/speaker.h"
 
 #include <gtest/gtest.h>
 
