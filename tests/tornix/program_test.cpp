@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
-#include "platform/headless/virtual_host.h"
-#include "platform/machine.h"
+#include "fixture.h"
 #include "program.h"
 #include "vocab/keys.h"
 
@@ -45,17 +44,11 @@ std::vector<uint8_t> game_file(const std::vector<int>& record, int width = 8) {
 class ProgramTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        console::attach(machine, console::Program::Tornix);
         use_adapter(console::ADAPTER_TEXT);
-        host.on_pump = [this] {
-            if (host.now > TIME_LIMIT_US) throw std::runtime_error("waited for a key that never came");
-            if (!keys.empty() && !machine.key_waiting()) {
-                machine.push_key(keys.front(), 0);
-                keys.pop_front();
-            }
-        };
-        host.on_speaker = [this](const platform::SpeakerEvent& e) {
-            if (e.on) ++tones;
+        std::function<void()> feed = c.host.on_pump;
+        c.host.on_pump = [this, feed] {
+            if (c.host.now > TIME_LIMIT_US) throw std::runtime_error("waited for a key that never came");
+            feed();
         };
         tornix::init_tornix(t);
         new_game();
@@ -66,7 +59,7 @@ protected:
     void use_adapter(int adapter) {
         console::display.adapter = adapter;
         console::input.use_mouse = adapter == console::ADAPTER_TEXT ? 0 : 1;
-        machine.adapter = adapter == console::ADAPTER_TEXT ? platform::Adapter::VGA : platform::Adapter::EGA;
+        c.machine.adapter = adapter == console::ADAPTER_TEXT ? platform::Adapter::VGA : platform::Adapter::EGA;
     }
     void new_game(int width = 8) {
         tornix::ReversiGame& g = t.game.game;
@@ -75,9 +68,6 @@ protected:
         boardshell::set_board_size(t.shell, width, width);
         boardshell::load_board_bitmaps(t.shell);
         console::init_graphics();
-    }
-    void type(const std::string& s) {
-        for (char c : s) keys.push_back(uint8_t(c));
     }
     void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
         FILE* f = std::fopen(name.c_str(), "wb");
@@ -97,22 +87,21 @@ protected:
         for (const char* m : {"A2", "A3", "A4", "A1", "C1"}) play(m);
         ASSERT_FALSE(tornix::has_legal_move(t.game.game, WHITE));
     }
-    std::string row_text(int row, int column, int length) const {
-        std::string s;
-        for (int i = 0; i < length; ++i) s += char(machine.video.text_char(column - 1 + i, row - 1));
-        return s;
+    void type(const std::string& s) { c.type(s); }
+    std::string row_text(int row, int column, int length) const { return c.row_text(row, column, length); }
+    int tones() const {
+        int n = 0;
+        for (const platform::SpeakerEvent& e : c.speaker) n += e.on;
+        return n;
     }
     std::vector<int16_t> record() const {
         const tornix::GameRecord& r = t.game.game.record;
         return {r.words.begin() + 1, r.words.begin() + 1 + r.length};
     }
 
-    platform::VirtualHost host;
-    platform::Machine machine{host};
+    ConsoleFixture c{console::Program::Tornix};
     tornix::Tornix t;
-    std::deque<uint8_t> keys;
     std::vector<std::string> files;
-    int tones = 0;
 };
 
 const std::vector<int> BOOK_LINE = {word_of("C4", BLACK), word_of("C3", WHITE), word_of("D3", BLACK),
@@ -219,10 +208,10 @@ TEST_F(ScreenTest, PaletteSetsCycleThroughRegisters4679) {
     const int expected[4][4] = {{5, 21, 60, 35}, {25, 24, 7, 60}, {4, 20, 7, 57}, {5, 21, 60, 35}};
     for (const auto& set : expected) {
         t.game.game_command(t.shell, vocab::KEY_F6, -1);
-        EXPECT_EQ(machine.video.palette(4), set[0]);
-        EXPECT_EQ(machine.video.palette(6), set[1]);
-        EXPECT_EQ(machine.video.palette(7), set[2]);
-        EXPECT_EQ(machine.video.palette(9), set[3]);
+        EXPECT_EQ(c.machine.video.palette(4), set[0]);
+        EXPECT_EQ(c.machine.video.palette(6), set[1]);
+        EXPECT_EQ(c.machine.video.palette(7), set[2]);
+        EXPECT_EQ(c.machine.video.palette(9), set[3]);
     }
 }
 
@@ -240,18 +229,18 @@ TEST_F(ScreenTest, HumanMoveBlinksTheDiscAndTheComputerAnswers) {
     tornix::ReversiGame& g = t.game.game;
     g.settings.level_seconds = 0;
     t.shell.cursor = {3, 4};
-    const uint64_t start = host.now;
+    const uint64_t start = c.host.now;
     ASSERT_TRUE(tornix::play_human_move(t.game, t.shell));
     // Five blinks, each waiting for the next tick twice: ten tick changes.
     constexpr uint64_t TICK_US = 54925;
-    EXPECT_GE(host.now - start, 9 * TICK_US);
-    EXPECT_LT(host.now - start, 11 * TICK_US);
+    EXPECT_GE(c.host.now - start, 9 * TICK_US);
+    EXPECT_LT(c.host.now - start, 11 * TICK_US);
     EXPECT_EQ(row_text(4, 14 + 3 * 2, 1), "x");
     EXPECT_EQ(g.side_to_move, WHITE);
-    const int chimes = tones;
+    const int chimes = tones();
     const tornix::MoveChoice c = tornix::play_computer_move(t.game, t.shell);
     EXPECT_EQ(c.kind, tornix::MoveChoice::MOVED);
-    EXPECT_GT(tones, chimes);
+    EXPECT_GT(tones(), chimes);
     EXPECT_EQ(t.shell.cursor.column, c.x);
     EXPECT_EQ(t.shell.cursor.row, c.y);
     EXPECT_EQ(row_text(5, 60, 7), "I move ");
