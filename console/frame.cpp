@@ -92,6 +92,7 @@ void attach(platform::Machine& machine, const Profile& profile) {
     input = InputState{};
     tile_map = TileMap{};
     machine.tile_probe = [](int column, int row) { return get_tile(column, row); };
+    machine.frame_paced = profile.graphics.frame_paced;
 }
 
 platform::Machine& machine() { return *bound_machine; }

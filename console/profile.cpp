@@ -62,6 +62,7 @@ constexpr Profile zorb() {
     p.sounds.sweep = {50, 1500, 100, false, Fallback::Noise, true};
     p.sounds.sound_switch = true;
     p.graphics.tiles = true;
+    p.graphics.frame_paced = true;
     p.graphics.tiles_ega = {2, 16, 8, 128, 16, -2};
     p.graphics.tiles_cga = {2, 10, 5, 20, 10, -2};
     return p;
@@ -108,6 +109,7 @@ constexpr Profile pelton() {
     p.graphics.ega_mode = 0x0E;
     p.graphics.ega_char_height = 8;
     p.graphics.tiles = true;
+    p.graphics.frame_paced = true;
     p.graphics.once = true;
     p.pages = {1, true, true, false};
     return p;

@@ -70,6 +70,7 @@ struct Graphics {
     int status_column = 0;           // set at each init when not 0
     bool once = false;               // graphics set once before the outer loop
     bool tiles = false;
+    bool frame_paced = false;  // paces itself by the retrace: its video work costs no time
     TileGeometry tiles_ega;
     TileGeometry tiles_cga;
     const uint8_t* palette = nullptr;  // 16 entries; nullptr: the board palettes

@@ -55,6 +55,12 @@ public:
     // A program read the clock or polled: headless charges a tiny fixed cost
     // so busy loops still progress.
     virtual void charge_poll() {}
+    // The emulated PC spent `us` on video work (the speed's cost model): the
+    // program's time moves on by that much, the host running as it passes.
+    virtual void charge_work(uint64_t us) {
+        const uint64_t end = now_us() + us;
+        while (now_us() < end) sleep_until(end);
+    }
     // Sleep until t (or until a host event arrives, whichever is first),
     // delivering events to the machine.
     virtual void sleep_until(uint64_t t_us) = 0;

@@ -11,8 +11,7 @@ void Machine::push_key(uint8_t ascii, uint8_t scan) {
 }
 
 int Machine::dos_direct_input() {
-    host_.charge_poll();
-    host_.pump();
+    poll_host();
     if (pending_scan_) {
         int scan = pending_scan_;
         pending_scan_ = 0;

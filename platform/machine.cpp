@@ -43,9 +43,30 @@ uint64_t Machine::tick_start_after(uint64_t t_us) const {
     return at > UINT64_MAX ? UINT64_MAX : uint64_t(at);
 }
 
-uint32_t Machine::read_ticks() {
+void Machine::charge_work() {
+    if (charging_) return;
+    const VideoWork work = video.take_work();
+    if (frame_paced) return;
+    work_ns_ += work_cost_ns(work, speed);
+    if (work_ns_ < 1000) return;
+    const uint64_t us = work_ns_ / 1000;
+    work_ns_ %= 1000;
+    charging_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{charging_};
+    host_.charge_work(us);
+}
+
+void Machine::poll_host() {
+    charge_work();
     host_.charge_poll();
     host_.pump();
+}
+
+uint32_t Machine::read_ticks() {
+    poll_host();
     return ticks_at(now_us());
 }
 
@@ -117,8 +138,7 @@ uint8_t Machine::in(uint16_t port) {
     switch (port) {
         case PORT_SPEAKER: return speaker.port61;
         case PORT_INPUT_STATUS:
-            host_.charge_poll();
-            host_.pump();
+            poll_host();
             return retrace_present && retrace_at(now_us()) ? 0x09 : 0x00;
         default: return 0xFF;
     }

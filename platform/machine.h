@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/speed.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -59,11 +60,16 @@ public:
     bool retrace_present = true;     // false: the status bit never changes
     MouseDriver mouse;
     SpeakerPorts speaker;
+    Speed speed = Speed::Max;  // the pace the video work is charged at
+    bool frame_paced = false;  // the program keeps its own pace by the retrace: no charge
 
     Host& host() { return host_; }
 
     // Time.
-    uint64_t now_us() { return host_.now_us(); }
+    uint64_t now_us() {
+        charge_work();
+        return host_.now_us();
+    }
     uint32_t read_ticks();  // charges one poll, pumps the host
     uint32_t ticks_at(uint64_t t_us) const;
     // The first moment the count changes after t; exact for any t.
@@ -73,7 +79,12 @@ public:
     uint64_t next_retrace_start(uint64_t t_us) const;
     // The next moment the status port's retrace bit changes after t.
     uint64_t next_retrace_change(uint64_t t_us) const;
-    void sleep_until(uint64_t t_us) { host_.sleep_until(t_us); }
+    void sleep_until(uint64_t t_us) {
+        charge_work();
+        host_.sleep_until(t_us);
+    }
+    // Charges the video work done so far to the host's clock at `speed`.
+    void charge_work();
     // Sleep until the next host event or tick, at most the host's idle limit.
     // Frame waits sleep to the retrace themselves.
     void idle();
@@ -116,6 +127,7 @@ public:
     const HostPort& host_port() const { return port_; }
 
 private:
+    void poll_host();  // charges the work and a poll, pumps the host
     uint64_t ticks_since_start_day(uint64_t t_us) const;
     void speaker_update();
     void beep_bell();
@@ -129,6 +141,8 @@ private:
     uint8_t pending_scan_ = 0;
     bool last_audible_ = false;
     uint16_t last_divisor_ = 0;
+    uint64_t work_ns_ = 0;  // charged work below a microsecond
+    bool charging_ = false;
     int store_handle(int fd);
     bool free_slot() const;
     int file_of(int handle) const;

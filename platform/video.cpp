@@ -91,6 +91,7 @@ void Video::write_graphics(uint8_t index, uint8_t value) {
 void Video::set_palette(int index, uint8_t value) { palette_[index & 15] = value & 0x3F; }
 
 void Video::write_a000(uint32_t offset, uint8_t value) {
+    ++work_.bytes;
     offset &= 0xFFFF;
     for (int p = 0; p < 4; ++p) {
         if (!(map_mask_ & (1 << p))) continue;
@@ -106,7 +107,18 @@ uint32_t Video::cga_offset(int x, int y) const {
     return (y / 2) * row_bytes + (y % 2) * 0x2000 + x / per_byte;
 }
 
+VideoWork Video::take_work() {
+    VideoWork w = work_;
+    work_ = {};
+    return w;
+}
+
 void Video::put_pixel(int x, int y, int colour) {
+    ++(planar() ? work_.planar_pixels : work_.cga_pixels);
+    plot_pixel(x, y, colour);
+}
+
+void Video::plot_pixel(int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
     bool xor_mode = colour & 0x80;
     if (planar()) {
@@ -131,6 +143,7 @@ void Video::put_pixel(int x, int y, int colour) {
 }
 
 int Video::get_pixel(int x, int y) const {
+    ++(planar() ? work_.planar_pixels : work_.cga_pixels);
     if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
     if (planar()) {
         uint32_t offset = y * bytes_per_row() + x / 8;
@@ -165,10 +178,17 @@ bool Video::teletype(uint8_t ch, uint8_t colour) {
     switch (ch) {
         case 7: return true;
         case 8:
+            ++work_.controls;
             if (cursor_column_ > 0) --cursor_column_;
             return false;
-        case 10: advance_line(); return false;
-        case 13: cursor_column_ = 0; return false;
+        case 10:
+            ++work_.controls;
+            advance_line();
+            return false;
+        case 13:
+            ++work_.controls;
+            cursor_column_ = 0;
+            return false;
         default: break;
     }
     draw_cell(ch, colour);
@@ -187,12 +207,15 @@ void Video::advance_line() {
 void Video::draw_cell(uint8_t ch, uint8_t colour) {
     int col = cursor_column_, row = cursor_row_;
     if (text_mode()) {
+        ++work_.text_chars;
         b800_[(row * 80 + col) * 2] = ch;  // teletype keeps the cell's attribute
         return;
     }
     shadow_chars_[row][col] = ch;
     shadow_colours_[row][col] = colour;
     int h = cell_height();
+    ++work_.glyph_chars;
+    work_.glyph_rows += uint64_t(h);
     const uint8_t* glyph = h == 8 ? font_8x8(ch) : font_8x14(ch);
     int glyph_rows = h == 8 ? 8 : 14;
     int top = row * h + (h - glyph_rows) / 2;
@@ -201,7 +224,7 @@ void Video::draw_cell(uint8_t ch, uint8_t colour) {
         int gr = y - top;
         uint8_t bits = (gr >= 0 && gr < glyph_rows) ? glyph[gr] : 0;
         for (int k = 0; k < 8; ++k)
-            put_pixel(col * 8 + k, y, (bits & (0x80 >> k)) ? (colour & 0x0F) | (mode_ == 6 ? 1 : 0) : 0);
+            plot_pixel(col * 8 + k, y, (bits & (0x80 >> k)) ? (colour & 0x0F) | (mode_ == 6 ? 1 : 0) : 0);
     }
 }
 
@@ -228,6 +251,7 @@ void Video::fill_pixel_rows(int first, int count, int colour) {
 void Video::scroll_up() {
     if (text_mode()) {
         uint8_t attr = b800_[(cursor_row_ * 80 + cursor_column_) * 2 + 1];
+        work_.scroll_bytes += 3840;
         std::copy(b800_.begin() + 160, b800_.begin() + 4000, b800_.begin());
         for (int c = 0; c < 80; ++c) {
             b800_[3840 + 2 * c] = ' ';
@@ -236,6 +260,7 @@ void Video::scroll_up() {
         return;
     }
     int h = cell_height(), rows = text_rows();
+    work_.scroll_bytes += uint64_t(rows * h) * uint64_t(planar() ? bytes_per_row() : 80);
     for (int y = h; y < rows * h; ++y) copy_pixel_row(y, y - h);
     fill_pixel_rows((rows - 1) * h, h, 0);
     std::copy(shadow_chars_.begin() + 1, shadow_chars_.begin() + rows, shadow_chars_.begin());

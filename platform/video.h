@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/speed.h"
+
 namespace platform {
 
 enum class Adapter { CGA, EGA, VGA };
@@ -46,7 +48,10 @@ public:
     // Memory.
     void write_a000(uint32_t offset, uint8_t value);
     uint8_t plane_byte(int plane, uint32_t offset) const { return planes_[plane][offset & 0xFFFF]; }
-    void write_b800(uint32_t offset, uint8_t value) { b800_[offset % B800_SIZE] = value; }
+    void write_b800(uint32_t offset, uint8_t value) {
+        b800_[offset % B800_SIZE] = value;
+        ++work_.bytes;
+    }
     uint8_t read_b800(uint32_t offset) const { return b800_[offset % B800_SIZE]; }
     // Whole buffers, for hosts that compare frames.
     const uint8_t* plane_data(int plane) const { return planes_[plane & 3].data(); }
@@ -77,7 +82,11 @@ public:
     // 6-bit EGA palette value (rgbRGB) to 0x00RRGGBB.
     static uint32_t ega_rgb(uint8_t value);
 
+    // The BIOS and memory work done since the last call, for the cost model.
+    VideoWork take_work();
+
 private:
+    void plot_pixel(int x, int y, int colour);
     void draw_cell(uint8_t ch, uint8_t colour);
     void advance_line();
     void scroll_up();
@@ -100,6 +109,7 @@ private:
     // Shadow of the teletype's characters in graphics modes.
     std::array<std::array<uint8_t, MAX_COLUMNS>, MAX_ROWS> shadow_chars_{};
     std::array<std::array<uint8_t, MAX_COLUMNS>, MAX_ROWS> shadow_colours_{};
+    mutable VideoWork work_;
 };
 
 // Standard EGA palette register values (colour i of the 16 IBM colours).

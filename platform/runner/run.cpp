@@ -14,11 +14,15 @@ namespace platform {
 
 namespace {
 
+constexpr Speed WINDOW_SPEED = Speed::PC_386;  // the window's pace unless told
+
 struct Options {
     bool headless = false;
     std::string script;
     std::string speaker_log;
     int start_second = -1;
+    bool speed_given = false;
+    Speed speed = Speed::Max;
 };
 
 bool parse_time(const std::string& s, int& seconds) {
@@ -44,6 +48,11 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.script)) return false;
         } else if (a == "--speaker-log") {
             if (!value(o.speaker_log)) return false;
+        } else if (a == "--speed") {
+            if (!value(v)) return false;
+            if (!parse_speed(v, o.speed))
+                return error = "--speed wants 8088, 286, 386, 486 or max, not '" + v + "'", false;
+            o.speed_given = true;
         } else if (a == "--time") {
             if (!value(v)) return false;
             if (!parse_time(v, o.start_second)) return error = "--time wants HH:MM:SS, not '" + v + "'", false;
@@ -87,6 +96,7 @@ int run_headless(const Options& o, const char* title, const std::function<void(M
         return 2;
     }
     Machine m(host, o.start_second < 0 ? 12 * 3600 : o.start_second);
+    m.speed = o.speed;  // headless runs at full speed unless told
     if (run_on(m, program)) {
         try {
             host.program_ended();
@@ -103,7 +113,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
-        std::fprintf(stderr, "usage: %s [--headless --script FILE] [--time HH:MM:SS] [--speaker-log FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--headless --script FILE] [--speed 8088|286|386|486|max] [--time HH:MM:SS] [--speaker-log FILE]\n", argv[0]);
         return 2;
     }
     if (o.headless) return run_headless(o, title, program);
@@ -114,6 +124,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
         return 2;
     }
     Machine m(*host, o.start_second < 0 ? local_second_of_day() : o.start_second);
+    m.speed = o.speed_given ? o.speed : WINDOW_SPEED;
     if (run_on(m, program)) {
         try {
             host->program_ended();

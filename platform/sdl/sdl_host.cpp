@@ -25,6 +25,7 @@ namespace {
 constexpr uint64_t FRAME_US = 1000000 / 60;
 constexpr uint64_t FRAME_SLACK_US = 4000;  // how late a frame may be shown
 constexpr uint64_t EVENT_POLL_US = 1000;
+constexpr uint64_t WORK_SLACK_US = 2000;  // charged work may run this far ahead of the clock
 constexpr uint64_t IDLE_LIMIT_US = 1000000;
 constexpr uint64_t BLINK_US = 16 * FRAME_US;  // the text cursor's half period
 constexpr uint64_t NOTICE_US = 3000000;
@@ -109,6 +110,7 @@ public:
     }
     void pump() override;
     void sleep_until(uint64_t t_us) override;
+    void charge_work(uint64_t us) override;
     void speaker_changed(const SpeakerEvent& e) override {
         if (audio_) audio_->push_event(e);
     }
@@ -165,6 +167,7 @@ private:
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
+    uint64_t work_until_us_ = 0;  // the program's charged work ends then
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
     bool audio_opened_ = false;
@@ -326,6 +329,13 @@ void SdlHost::sleep_until(uint64_t t_us) {
         if (now >= next_poll_us_ && poll_events()) return;
         std::this_thread::sleep_for(std::chrono::microseconds(std::min(until, next_poll_us_) - now));
     }
+}
+
+// Short charges add up; the program sleeps once they are a little ahead
+// of the clock, so the picture grows at the charged pace.
+void SdlHost::charge_work(uint64_t us) {
+    work_until_us_ = std::max(work_until_us_, now_us()) + us;
+    while (now_us() + WORK_SLACK_US < work_until_us_) sleep_until(work_until_us_);
 }
 
 // When the blinking text cursor next changes; never outside text mode.
