@@ -25,7 +25,11 @@ struct LoadResult {
 
 // Makes the loaded bytes (at most GAME_FILE_BYTES are read) the current
 // game and replays it silently. Everything is checked first: a file that is
-// not taken leaves the game exactly as it was.
+// not taken leaves the game exactly as it was, record included. Rejected:
+// W or H outside 4..19, a start flag other than 0 or 1, a record entry whose
+// side is not 1 or 2 or whose square is off the board (0, 0 is a pass), and
+// with a stored start a first side other than 1 or 2, a code other than
+// -4, 0, 1, 2, anything but -4 on the border, or words past the data.
 LoadResult load_game(ReversiGame& g, const uint8_t* data, size_t size);
 
 // Replay in steps, so that the screen can show each one and wait for a key.
