@@ -89,6 +89,23 @@ TEST(ComputerMove, LevelZeroDrawsOncePerEmptySquareAndOncePerRootMove) {
     EXPECT_TRUE(run.io.iterations.empty());
 }
 
+TEST(ComputerMove, WithEightRootMovesLevelZeroValuesEveryReplyStatically) {
+    auto g = make_game(8);
+    for (const char* m : {"C4", "E3", "F6", "E6", "F5", "C5", "C3", "B4", "C6"}) {
+        int x = 0, y = 0;
+        parse_square(*g, m, x, y);
+        ASSERT_TRUE(play_move(*g, x, y, g->side_to_move).legal) << m;
+        g->side_to_move = int16_t(opponent(g->side_to_move));
+    }
+    MoveRun run(std::move(g));
+    run.search->book_enabled = false;
+    const MoveChoice c = run.move();
+    ASSERT_EQ(c.kind, MoveChoice::MOVED);
+    ASSERT_GE(run.search->moves[1].count, 8);
+    EXPECT_EQ(run.search->max_ply, 1);  // cost = moves + 3 > 10 at every reply
+    EXPECT_EQ(run.search->nodes, 1u + run.search->moves[1].count);
+}
+
 TEST(ComputerMove, ABookMoveThatDoesNotFitIsBadBook) {
     // 8 wide, 4 high: the book's first replies lie off this board.
     auto g = make_game(8);
