@@ -267,13 +267,14 @@ TEST_F(ComputerMove, NoMoveShowsYouWinAndTheGameStaysOpen) {
 
 TEST_F(ComputerMove, SecondsAddUpOverMovesAndTheBudgetAverages) {
     t->book_off = 1;
+    t->shell.level.level_seconds = 3;
     start_game();
     boardshell::computer_turn(t->shell);
     const int32_t first = t->shell.level.time_used;
-    EXPECT_GE(first, 7);  // close to its 10 seconds
-    EXPECT_LE(first, 20);
+    EXPECT_GE(first, 2);  // close to its 3 seconds
+    EXPECT_LE(first, 6);
     boardshell::computer_turn(t->shell);
-    const talven::MoveBudget b = talven::move_budget(10, 1, first);
+    const talven::MoveBudget b = talven::move_budget(3, 1, first);
     EXPECT_EQ(t->search.budget_ticks, b.budget_ticks);
     EXPECT_EQ(t->search.second_unit, b.second_unit);
     EXPECT_EQ(t->shell.level.moves_counted, 2);
