@@ -1,8 +1,15 @@
 #include "book.h"
 
+#include <iterator>
+
+#include "opening_book.h"
+
 namespace quarn {
 
-const int16_t OPENING_BOOK[] = {
+namespace {
+
+// 19 lines from the start, each ended by 0, then an empty line.
+constexpr int16_t OPENING_BOOK[] = {
     0,
     1115, 2218, 0,
     914, 2217, 0,
@@ -26,42 +33,17 @@ const int16_t OPENING_BOOK[] = {
     0,
 };
 
+}  // namespace
+
 bool book_applies(const Board& b) {
     const Settings& s = b.settings;
     return b.standard_board && s.men_per_side == 12 && s.game_mode == MODE_NORMAL && b.from_start;
 }
 
-namespace {
-
-inline uint16_t book_step(const Board& b, int code) {
-    return static_cast<uint16_t>(b.playable_squares[code / 100] * 256 + b.playable_squares[code % 100]);
-}
-
-// The line's (k + 1)-th move when its first k moves are the game's, else 0.
-int next_in_line(const Board& b, const int16_t* line) {
-    const int k = b.history_length;
-    for (int j = 0; j < k; ++j) {
-        if (line[j] == 0 || book_step(b, line[j]) != b.move_history[j + 1]) return 0;
-    }
-    return line[k];
-}
-
-}  // namespace
-
 int book_move(const Board& b, talven::RandomGenerator& random) {
     if (!book_applies(b)) return 0;
-    int candidate = 0;
-    const int16_t* line = OPENING_BOOK + 1;
-    while (*line != 0) {
-        const int next = next_in_line(b, line);
-        if (next != 0) {
-            candidate = next;
-            if (random.next() & 1) return candidate;
-        }
-        while (*line != 0) ++line;
-        ++line;
-    }
-    return candidate;
+    static constexpr talven::OpeningBook BOOK{OPENING_BOOK, int(std::size(OPENING_BOOK))};
+    return talven::book_line_move(b, BOOK, [&] { return random.next(); });
 }
 
 }  // namespace quarn

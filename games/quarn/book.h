@@ -8,10 +8,6 @@
 
 namespace quarn {
 
-// The book's words: a leading 0, lines of from x 100 + to ending in 0, and an
-// empty line at the end.
-extern const int16_t OPENING_BOOK[];
-
 // True when the book applies to this game: 8 x 8, corner 0, 12 men, Normal,
 // begun from the set-up position.
 bool book_applies(const Board& board);
