@@ -9,6 +9,7 @@
 
 #include "program_fixture.h"
 #include "vocab/keys.h"
+#include "vocab/random.h"
 
 namespace talven_program_test {
 namespace {
@@ -278,6 +279,25 @@ TEST_F(ComputerMove, SecondsAddUpOverMovesAndTheBudgetAverages) {
     EXPECT_EQ(t->search.budget_ticks, b.budget_ticks);
     EXPECT_EQ(t->search.second_unit, b.second_unit);
     EXPECT_EQ(t->shell.level.moves_counted, 2);
+}
+
+// The search's root noise draws from the run's one generator, so a later
+// book draw or closing page sees what the search drew.
+TEST_F(ComputerMove, SearchDrawsFromTheProgramsGenerator) {
+    t->book_off = 1;
+    t->shell.level.level_seconds = 0;
+    t->search.iq = 15;
+    start_game();
+    console::input.seed = 1;
+    boardshell::computer_turn(t->shell);
+    ASSERT_GT(t->search.eval.positions, 0u);
+    uint32_t state = 1;
+    int draws = 0;
+    while (state != console::input.seed && draws < 1000) {
+        vocab::next_random(state);
+        ++draws;
+    }
+    EXPECT_EQ(draws, 9);  // one a root move of the single untimed pass
 }
 
 // The animation shows the man that moved, not the king it became.
