@@ -45,12 +45,6 @@ int perft_quarn(tools::ToolArgs& args, std::FILE* out) {
     return tools::EXIT_OK;
 }
 
-// No clock and no keys: one untimed search.
-struct StillIO : quarn::SearchIO {
-    uint32_t read_ticks() override { return 0; }
-    int poll_key() override { return 0; }
-};
-
 int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     args.accept({{"--mode", true}, {"--width", true}, {"--height", true}, {"--parity", true}, {"--men", true},
                  {"--iq", true}, {"--rand-state", true}, {"--fen", true}});
@@ -58,9 +52,7 @@ int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     board.settings = read_board_options(args);
     board.settings.game_mode =
         static_cast<int16_t>(args.choice("--mode", {"normal", "kamikazi", "kingrace"}, quarn::MODE_NORMAL));
-    static quarn::SearchState search;
-    quarn::init_search(search);
-    search.iq = static_cast<int16_t>(args.required_integer("--iq", 0, QUARN_MAX_IQ));
+    const int iq = static_cast<int>(args.required_integer("--iq", 0, QUARN_MAX_IQ));
     quarn::RandomGenerator random{args.unsigned32("--rand-state", 1)};
     const std::string fen = args.text("--fen");
     if (!args.has("--fen")) {
@@ -70,9 +62,8 @@ int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     }
     if (!args.ok()) return args.report_bad_input();
     static quarn::MoveList moves;
-    StillIO io;
-    quarn::SearchContext ctx{board, moves, search, io, random};
-    quarn::search_root(ctx);
+    static quarn::SearchState search;
+    quarn::search_untimed(board, moves, search, iq, random);
     if (search.stop == talven::STOP_OVERFLOW) {
         std::fprintf(stderr, "analyse: the search stopped at its ply limit (%d plies) with no result\n",
                      search.params.max_ply);

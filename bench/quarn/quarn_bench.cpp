@@ -25,39 +25,22 @@ void set_up(int16_t mode, int width, int height, int parity) {
     quarn::setup_board(board);
 }
 
-void BM_PerftEnglish(benchmark::State& state) {
-    set_up(quarn::MODE_NORMAL, 8, 8, 0);
-    const int depth = static_cast<int>(state.range(0));
+// Perft at the benchmark's depth on a board of the given size.
+void run_perft(benchmark::State& state, int width, int height) {
+    set_up(quarn::MODE_NORMAL, width, height, 0);
     uint64_t leaves = 0;
-    for (auto _ : state) {
-        leaves = quarn::perft(board, moves, depth);
-        benchmark::DoNotOptimize(leaves);
-    }
-    state.counters["leaves"] = static_cast<double>(leaves);
-    state.counters["leaves_per_second"] =
-        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+    for (auto _ : state) benchmark::DoNotOptimize(leaves = quarn::perft(board, moves, int(state.range(0))));
+    const double total = double(leaves);
+    state.counters["leaves"] = total;
+    state.counters["leaves_per_second"] = benchmark::Counter(total, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_PerftWide(benchmark::State& state) {
-    set_up(quarn::MODE_NORMAL, 10, 10, 0);
-    uint64_t leaves = 0;
-    for (auto _ : state) leaves = quarn::perft(board, moves, static_cast<int>(state.range(0)));
-    state.counters["leaves_per_second"] =
-        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-struct NoClock : quarn::SearchIO {
-    uint32_t read_ticks() override { return 0; }
-    int poll_key() override { return 0; }
-};
+void BM_PerftEnglish(benchmark::State& state) { run_perft(state, 8, 8); }
+void BM_PerftWide(benchmark::State& state) { run_perft(state, 10, 10); }
 
 uint32_t run_search(int iq) {
-    NoClock io;
     quarn::RandomGenerator random{1};
-    quarn::init_search(search_state);
-    search_state.iq = static_cast<int16_t>(iq);
-    quarn::SearchContext ctx{board, moves, search_state, io, random};
-    quarn::search_root(ctx);
+    quarn::search_untimed(board, moves, search_state, iq, random);
     return search_state.eval.positions;
 }
 

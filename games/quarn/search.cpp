@@ -107,6 +107,12 @@ struct QuarnGame {
 
 using Search = talven::IqSearch<QuarnGame>;
 
+// The clock stands still and no key is ever waiting.
+struct NoClockIO : SearchIO {
+    uint32_t read_ticks() override { return 0; }
+    int poll_key() override { return 0; }
+};
+
 }  // namespace
 
 void init_search(SearchState& s) {
@@ -138,6 +144,14 @@ void search_root(SearchContext& ctx) {
     }
     if (QuarnGame::list_overflowed(ctx) || m.move_count == 0) return;
     Search::search_root_list(ctx);
+}
+
+void search_untimed(Board& b, MoveList& m, SearchState& s, int iq, RandomGenerator& random) {
+    init_search(s);
+    s.iq = static_cast<int16_t>(iq);
+    NoClockIO io;
+    SearchContext ctx{b, m, s, io, random};
+    search_root(ctx);
 }
 
 }  // namespace quarn

@@ -39,6 +39,9 @@ void init_search(SearchState& search);
 inline int node_cost(int n) { return n >= 2 ? n + 3 : 0; }
 
 void search_root(SearchContext& ctx);
+// One search from a fresh state at the given iq with no clock and no keys
+// (the tools, the bench); the result is in the state as after search_root.
+void search_untimed(Board& board, MoveList& moves, SearchState& search, int iq, RandomGenerator& random);
 int search_node(SearchContext& ctx, bool list_ready);
 int search_moves(SearchContext& ctx);
 void order_next(SearchContext& ctx, int i);

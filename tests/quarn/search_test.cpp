@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -169,32 +170,37 @@ TEST(QuarnSearch, TimedRootIqSteps) {
     EXPECT_NE(e->best_move(), "none");
 }
 
+// The keyboard is read after the first and the last root move: ESC aborts
+// without a move; CTRL-F forces the best move so far, in a timed search only.
 TEST(QuarnSearch, EscAtTheRootAbortsAndCtrlFForcesOnlyWhenTimed) {
-    {
+    struct Case {
+        const char* name;
+        std::deque<int> keys;
+        bool timed;
+        int16_t stop;
+        bool has_move;
+    };
+    const Case cases[] = {
+        {"ESC untimed", {talven::KEY_ESC}, false, talven::STOP_ABORT, false},
+        {"ESC timed", {0, talven::KEY_ESC}, true, talven::STOP_ABORT, false},
+        {"CTRL-F untimed", {talven::KEY_CTRL_F}, false, talven::STOP_NONE, true},
+        {"CTRL-F timed", {0, 0, 0, talven::KEY_CTRL_F}, true, talven::STOP_FORCE, true},
+    };
+    for (const Case& c : cases) {
         auto e = make_engine();
         set_position(e->board, "");
-        e->io.keys = {talven::KEY_ESC};
-        e->untimed(40);
+        e->io.keys = c.keys;
+        if (c.timed) {
+            e->timed(100, 0);
+        } else {
+            e->untimed(40);
+        }
         search_root(e->ctx);
-        EXPECT_EQ(e->search.stop, talven::STOP_ABORT);
-        EXPECT_EQ(e->search.best_from[1], -1);
-    }
-    {
-        auto e = make_engine();
-        set_position(e->board, "");
-        e->io.keys = {talven::KEY_CTRL_F};
-        e->untimed(40);
-        search_root(e->ctx);
-        EXPECT_EQ(e->search.stop, talven::STOP_NONE);
-    }
-    {
-        auto e = make_engine();
-        set_position(e->board, "");
-        e->io.keys = {0, 0, 0, talven::KEY_CTRL_F};
-        e->timed(100, 0);
-        search_root(e->ctx);
-        EXPECT_EQ(e->search.stop, talven::STOP_FORCE);
-        EXPECT_NE(e->best_move(), "none");
+        EXPECT_EQ(e->search.stop, c.stop) << c.name;
+        EXPECT_EQ(e->best_move() != "none", c.has_move) << c.name;
+        if (!c.has_move) {
+            EXPECT_EQ(e->search.best_from[1], -1) << c.name;
+        }
     }
 }
 
