@@ -44,23 +44,6 @@ bool board_is(const Board& b, int side, int parity, int men) {
     return s.board_width == side && s.board_height == side && s.corner_parity == parity && s.men_per_side == men;
 }
 
-// A book number pair as the history writes it: from index x 256 + to index.
-uint16_t history_code(const Board& b, int code) {
-    const int from = code / 100, to = code % 100;
-    if (from < 1 || from > b.playable_count || to < 1 || to > b.playable_count) return 0;
-    return static_cast<uint16_t>(b.playable_squares[from] * 256 + b.playable_squares[to]);
-}
-
-// Whether the line starting at words[start] begins with the k moves of the
-// history; its (k + 1)-th move, or 0.
-int16_t next_in_line(const Board& b, const int16_t* words, int start, int k) {
-    for (int j = 0; j < k; ++j) {
-        const int16_t code = words[start + j];
-        if (code == 0 || history_code(b, code) != b.move_history[j + 1]) return 0;
-    }
-    return words[start + k];
-}
-
 }  // namespace
 
 const OpeningBook& international_book() { return INTERNATIONAL_BOOK; }
@@ -76,21 +59,7 @@ const OpeningBook* book_for(const Board& b) {
 
 int book_move(const Board& b, bool book_off, console::FunctionRef<int()> draw) {
     const OpeningBook* book = book_off || !b.from_start ? nullptr : book_for(b);
-    if (!book) return 0;
-    const int k = b.history_length;
-    int candidate = 0;
-    // Line starts: after the leading 0 and after each line's closing 0; an
-    // empty line ends the table.
-    for (int start = 1; start < book->length && book->words[start] != 0;) {
-        const int16_t next = next_in_line(b, book->words, start, k);
-        if (next != 0) {
-            candidate = next;
-            if (draw() & 1) return candidate;
-        }
-        while (start < book->length && book->words[start] != 0) ++start;
-        ++start;
-    }
-    return candidate;
+    return book ? book_line_move(b, *book, draw) : 0;
 }
 
 }  // namespace talven

@@ -5,15 +5,9 @@
 
 #include "board.h"
 #include "console/callback.h"
+#include "opening_book.h"
 
 namespace talven {
-
-// One table: a 0 word, then lines of moves (from x 100 + to in square
-// numbers) each ended by 0, and an empty line at the end.
-struct OpeningBook {
-    const int16_t* words;
-    int length;
-};
 
 const OpeningBook& international_book();
 const OpeningBook& spanish_book();
