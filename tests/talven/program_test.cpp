@@ -218,6 +218,20 @@ TEST_F(ComputerMove, EscapeWhileThinkingLeavesTheTurnWithTheComputer) {
     EXPECT_EQ(t->shell.play.side, SIDE_BLACK);
 }
 
+// CTRL-F forces the best move so far; SPACE switches the best line off
+// (the command loop's CTRL-B switch follows it).
+TEST_F(ComputerMove, ControlFForcesTheMoveAndSpaceTogglesTheBestLine) {
+    t->book_off = 1;
+    start_game();
+    key(' ', 0.3);
+    key(vocab::KEY_CTRL_F, 0.6);
+    boardshell::computer_turn(t->shell);
+    EXPECT_EQ(t->board.history_length, 1);
+    EXPECT_LT(host.now, 2'000'000u);  // well before its 10 seconds
+    EXPECT_EQ(t->search.stop, talven::STOP_FORCE);
+    EXPECT_EQ(t->shell.play.best_line, 0);
+}
+
 TEST_F(ComputerMove, EscapeEndsAutoPlay) {
     t->book_off = 1;
     start_game();
