@@ -162,7 +162,9 @@ void Machine::beep_bell() {
     out(PORT_PIT_CHANNEL_2, BELL_DIVISOR & 0xFF);
     out(PORT_PIT_CHANNEL_2, BELL_DIVISOR >> 8);
     out(PORT_SPEAKER, saved.port61 | 3);
-    sleep_until(now_us() + BELL_US);
+    // A host event ends a sleep early; the bell still lasts its time.
+    const uint64_t end = now_us() + BELL_US;
+    while (now_us() < end) sleep_until(end);
     out(PORT_SPEAKER, saved.port61 & ~3);
     speaker.divisor = saved.divisor;
 }

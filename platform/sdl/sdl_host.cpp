@@ -170,7 +170,6 @@ private:
     uint64_t work_until_us_ = 0;  // the program's charged work ends then
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
-    bool audio_opened_ = false;
     bool ended_ = false;
     bool key_after_end_ = false;
     std::string notice_;
@@ -199,8 +198,9 @@ bool SdlHost::start(std::string& error) {
         return false;
     }
     if (!create_window(error)) return false;
-    // The device opens after the first frame; speaker changes wait in its queue.
+    // The device opens before the program runs, so the first beep sounds whole.
     audio_ = std::make_unique<SpeakerAudio>(epoch_);
+    open_audio();
     return true;
 }
 
@@ -265,7 +265,6 @@ bool SdlHost::use_surface(std::string& error) {
 }
 
 void SdlHost::open_audio() {
-    audio_opened_ = true;
     std::string error;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) error = SDL_GetError();
     else if (audio_->open_device(error)) return;
@@ -448,7 +447,6 @@ void SdlHost::present_frame(uint64_t now) {
     if (!empty(changed)) {
         draw_frame(changed, uploaded);
         dirty_ = false;
-        if (!audio_opened_) open_audio();
     }
     if (stats_.enabled) count_frame(changed, composed, uploaded, us_since(start));
 }
