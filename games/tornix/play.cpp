@@ -38,7 +38,7 @@ private:
 
 // A headless clock advances only by polls: each node searched since the
 // last reading is charged as this many polls (no cost in a window).
-constexpr uint32_t POLLS_PER_NODE = 10;
+constexpr uint32_t POLLS_PER_NODE = 4;
 
 void show_seconds(int32_t ticks) {
     console::status_text("Sec : ", 8);
