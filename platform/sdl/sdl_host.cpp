@@ -16,6 +16,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/hostkit/frame.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/window_logic.h"
 #include "platform/hostkit/scaler.h"
 
 namespace platform {
@@ -168,6 +169,7 @@ private:
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
     uint64_t work_until_us_ = 0;  // the program's charged work ends then
+    OutputSize output_;             // the window's pixels the layout was made for
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
     bool ended_ = false;
@@ -197,6 +199,8 @@ bool SdlHost::start(std::string& error) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
+    error = unseen_display_error(std::getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver());
+    if (!error.empty()) return false;
     if (!create_window(error)) return false;
     // The device opens before the program runs, so the first beep sounds whole.
     audio_ = std::make_unique<SpeakerAudio>(epoch_);
@@ -437,6 +441,12 @@ void SdlHost::present_frame(uint64_t now) {
     show_title(now);
     update_system_cursor();
     if (!machine_) return;
+    int out_w = 0, out_h = 0;
+    SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
+    if (output_.update(out_w, out_h)) {
+        surface_ = nullptr;  // the window's pixels are fetched again at the new size
+        dirty_ = true;
+    }
     auto start = Clock::now();
     bool cursor_on = cursor_shown(now / FRAME_US);
     Rect changed = screen_.capture(*machine_, cursor_on);
@@ -483,6 +493,7 @@ void SdlHost::compose_frame(const Rect& changed, bool cursor_on) {
         pointer_pixel(*machine_, x, y);
         draw_pointer(frame_.data(), w, h, x, y);
     }
+    if (ended_) draw_end_line(frame_.data(), w, w, h);
 }
 
 // Shows the composed frame, of which `changed` is new; upload_us tells how
@@ -601,7 +612,9 @@ void SdlHost::drop_textures() {
 void SdlHost::toggle_fullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    surface_ = nullptr;
     dirty_ = true;
+    next_frame_us_ = 0;
 }
 
 void SdlHost::save_screenshot() {
@@ -612,7 +625,9 @@ void SdlHost::save_screenshot() {
     std::string name = screenshot_name(title_, when, [](const std::string& n) { return std::filesystem::exists(n); });
     const Video& video = machine_->video;
     std::vector<uint32_t> pixels = video.rasterise();
-    bool ok = write_png(name, pixels.data(), video.width(), video.height());
+    const ShownPicture shown = picture_as_shown(pixels.data(), video.width(), video.height());
+    bool ok = write_png(name, shown.pixels.data(), shown.w, shown.h) &&
+              write_png(raw_picture_name(name), pixels.data(), video.width(), video.height());
     notice_ = ok ? "saved " + name : "cannot write " + name;
     notice_until_us_ = now_us() + NOTICE_US;
 }
