@@ -6,6 +6,8 @@ namespace talven {
 
 namespace {
 
+// One line of the book a row.
+// clang-format off
 constexpr int16_t INTERNATIONAL[] = {
     0,
     3228, 0,
@@ -35,6 +37,8 @@ constexpr int16_t SPANISH[] = {
     1014, 2320, 1216, 2015, 1120, 2415, 0,
     0,
 };
+
+// clang-format on
 
 constexpr OpeningBook INTERNATIONAL_BOOK{INTERNATIONAL, int(std::size(INTERNATIONAL))};
 constexpr OpeningBook SPANISH_BOOK{SPANISH, int(std::size(SPANISH))};

@@ -72,18 +72,14 @@ public:
         t->shell.play.side = t->board.side_to_move;
         boardshell::draw_board(t->shell);
     }
-    void key(uint8_t k, double after_seconds = 0) {
-        keys.push_back({k, host.now + uint64_t(after_seconds * 1e6)});
-    }
+    void key(uint8_t k, double after_seconds = 0) { keys.push_back({k, host.now + uint64_t(after_seconds * 1e6)}); }
 
     std::string row_text(int row, int column, int length) const {
         std::string s;
         for (int i = 0; i < length; ++i) s += char(machine.video.text_char(column - 1 + i, row - 1));
         return s;
     }
-    std::string status_row(int row, int length) const {
-        return row_text(row, console::display.status_column, length);
-    }
+    std::string status_row(int row, int length) const { return row_text(row, console::display.status_column, length); }
     int square(int number) const { return t->board.playable_squares[number]; }
     // A sum over the pixels of square (c, r) as the screen shows it.
     uint64_t square_signature(int c, int r) const {

@@ -23,13 +23,13 @@ TEST(MoveBudget, LevelAndAveraging) {
     const struct {
         int32_t level, moves, seconds, budget, unit;
     } cases[] = {
-        {10, 0, 0, 182, 10},    // the first move: the level itself
-        {10, 5, 40, 200, 11},   // X = 2 x (50 - 40) + 90 = 110 tenths
-        {10, 5, 50, 163, 9},    // on time: X = 90
-        {10, 1, 100, 127, 7},   // far behind: X raised to 7 x level
-        {10, 100, 0, 364, 20},  // far ahead: X lowered to 20 x level
-        {3, 2, 10, 38, 2},      // X = 2 x (6 - 10) + 27 = 19, raised to 21
-        {0, 5, 40, 0, 0},       // easy mode: no budget
+        {10, 0, 0, 182, 10},                    // the first move: the level itself
+        {10, 5, 40, 200, 11},                   // X = 2 x (50 - 40) + 90 = 110 tenths
+        {10, 5, 50, 163, 9},                    // on time: X = 90
+        {10, 1, 100, 127, 7},                   // far behind: X raised to 7 x level
+        {10, 100, 0, 364, 20},                  // far ahead: X lowered to 20 x level
+        {3, 2, 10, 38, 2},                      // X = 2 x (6 - 10) + 27 = 19, raised to 21
+        {0, 5, 40, 0, 0},                       // easy mode: no budget
         {999999, 32767, 0, 36399963, 1999998},  // the top level keeps its 20 x level
     };
     for (const auto& c : cases) {

@@ -34,8 +34,8 @@ std::ostream& operator<<(std::ostream& o, const BuildFacts& f) {
     return o << "h " << f.h_key << ", CTRL-B " << f.ctrl_b << ", CTRL-C leaves " << f.ctrl_c_leaves
              << ", Spanish 1 on row " << f.spanish_square_1_row << ", book Pool " << f.book_on_pool_10x10
              << ", book Spanish " << f.book_on_spanish << ", W20-22 " << f.w20 << " " << f.w21 << " " << f.w22
-             << ", hard limit " << f.hard_limit_at_level_10 << ", tone " << f.tone_frames << " gap "
-             << f.gap_frames << ", row 25 " << f.best_line_state_shown;
+             << ", hard limit " << f.hard_limit_at_level_10 << ", tone " << f.tone_frames << " gap " << f.gap_frames
+             << ", row 25 " << f.best_line_state_shown;
 }
 
 talven::Board board_of(talven::Build build, talven::RuleSet rules, int side) {
