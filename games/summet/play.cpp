@@ -187,7 +187,6 @@ void show_line(Summet& s) {
     for (int k = 1; k <= 4; ++k) {
         for (int i = 1; i <= g.size; ++i) {
             const int x = g.player == ACROSS ? i : g.cursor_x, y = g.player == ACROSS ? g.cursor_y : i;
-            if (g.cell(x, y) == EMPTY) continue;
             console::click(100 * k + 100);
             if (k % 2) boardshell::draw_square_bitmap(s.shell, x, y, IMAGE_EMPTY);
             else draw_cell(s, x, y);

@@ -93,19 +93,30 @@ TEST_F(ProgramTest, CgaDigitsStartTwoRowsLower) {
     EXPECT_EQ(count_colour(3, 42, 43, 0), 0);
 }
 
-// F1 clicks every legal cell in four passes of rising pitch, blank and
-// drawn in turn, and leaves the cells as they were.
-TEST_F(ProgramTest, ShowLineClicksEachLegalCellFourTimes) {
+// F1 clicks every cell of the mover's line, empty ones too, in four passes
+// of rising pitch, blank and drawn in turn, and leaves the cells as they were.
+TEST_F(ProgramTest, ShowLineClicksEveryCellOfTheLineFourTimes) {
     draw_all_cells(s);
-    s.game.cursor_y = 2;  // Across: row 2 holds 7, the negator and 2
-    const int before = count_colour(3, 56, 69, 15);
-    show_line(s);
-    std::vector<uint16_t> expected;
-    for (int k = 1; k <= 4; ++k)
-        for (int i = 0; i < 3; ++i) expected.push_back(uint16_t(1331000 / (100 * k + 100)));
-    EXPECT_EQ(tones, expected);
-    EXPECT_EQ(count_colour(3, 56, 69, 15), before);
-    EXPECT_GT(before, 0);
+    const struct {
+        int16_t player, cursor_x, cursor_y;
+    } cases[] = {
+        {ACROSS, 1, 2},    // row 2: 7, empty, the negator, 2
+        {VERTICAL, 2, 1},  // column B: 35 and three empty cells
+    };
+    for (const auto& c : cases) {
+        tones.clear();
+        s.game.player = c.player;
+        s.game.cursor_x = c.cursor_x;
+        s.game.cursor_y = c.cursor_y;
+        const int before = count_colour(3, 56, 69, 15) + count_colour(9, 14, 27, 15);
+        show_line(s);
+        std::vector<uint16_t> expected;
+        for (int k = 1; k <= 4; ++k)
+            for (int i = 0; i < 4; ++i) expected.push_back(uint16_t(1331000 / (100 * k + 100)));
+        EXPECT_EQ(tones, expected) << c.player;
+        EXPECT_EQ(count_colour(3, 56, 69, 15) + count_colour(9, 14, 27, 15), before);
+        EXPECT_GT(before, 0);
+    }
 }
 
 // The computer's move for Vertical takes the best cell of the column and
