@@ -189,6 +189,15 @@ bool key_from_name(const std::string& name, uint8_t& ascii, uint8_t& scan) {
     return false;
 }
 
+std::string key_name(uint8_t ascii, uint8_t scan) {
+    for (const auto& k : NAMED_KEYS)
+        if (ascii == k.ascii && (ascii != 0 || scan == k.scan)) return k.name;
+    if (ascii == 0 && scan >= 0x3B && scan <= 0x44) return "F" + std::to_string(scan - 0x3A);
+    if (ascii >= 1 && ascii <= 26) return std::string("CTRL-") + char('A' + ascii - 1);
+    if (ascii > 32 && ascii < 127) return std::string(1, char(ascii));
+    return {};
+}
+
 bool parse_script(const std::string& source, Script& script, std::string& error) {
     std::istringstream in(source);
     std::string line;

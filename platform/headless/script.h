@@ -40,5 +40,7 @@ bool load_script(const std::string& path, Script& script, std::string& error);
 // A key name of the script (a single character, ESC, F1, CTRL-A, ...) as the
 // BIOS would queue it. False when the name is unknown.
 bool key_from_name(const std::string& name, uint8_t& ascii, uint8_t& scan);
+// The script's name of a queued key; empty when the script has none.
+std::string key_name(uint8_t ascii, uint8_t scan);
 
 }  // namespace platform

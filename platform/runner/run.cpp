@@ -10,6 +10,10 @@
 #include "platform/sdl/sdl_host.h"
 #endif
 
+#ifndef DOSGAMES_VERSION
+#define DOSGAMES_VERSION "1.0"
+#endif
+
 namespace platform {
 
 namespace {
@@ -20,6 +24,9 @@ struct Options {
     bool headless = false;
     std::string script;
     std::string speaker_log;
+    std::string record;
+    bool help = false;
+    bool version = false;
     int start_second = -1;
     bool speed_given = false;
     Speed speed = Speed::Max;
@@ -44,6 +51,11 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--record") {
+            if (!value(o.record)) return false;
+        }
         else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--speaker-log") {
@@ -62,7 +74,24 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.headless && o.script.empty()) return error = "--headless needs --script FILE", false;
     if (!o.headless && !o.script.empty()) return error = "--script needs --headless", false;
+    if (o.headless && !o.record.empty()) return error = "--record is for the window, not --headless", false;
     return true;
+}
+
+void print_help(const char* program, const char* title) {
+    std::printf("%s, in a window or headless.\n\n"
+                "usage: %s [OPTION]...\n"
+                "  --speed 8088|286|386|486|max  the pace of the PC (window: 386, headless: max)\n"
+                "  --record FILE                 write the session as a headless script\n"
+                "  --headless --script FILE      run FILE on a virtual clock without a window\n"
+                "  --time HH:MM:SS               the time of day the clock starts at\n"
+                "  --speaker-log FILE            every speaker change with its time (headless)\n"
+                "  --help, --version             this text; the version\n\n"
+                "In the window: Alt+Enter fullscreen and back; PrtSc saves the screen as shown\n"
+                "and as the mode's pixels (-raw.png). The picture is 4:3 with sharp scaling.\n"
+                "DOSGAMES_PRESENT=gpu or auto draws through SDL's renderer instead of the CPU;\n"
+                "SDL_VIDEODRIVER and SDL_AUDIODRIVER choose SDL's drivers.\n",
+                title, program);
 }
 
 int local_second_of_day() {
@@ -113,12 +142,15 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
-        std::fprintf(stderr, "usage: %s [--headless --script FILE] [--speed 8088|286|386|486|max] [--time HH:MM:SS] [--speaker-log FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--headless --script FILE] [--speed 8088|286|386|486|max] [--record FILE] "
+                             "[--time HH:MM:SS] [--speaker-log FILE]; --help tells more\n", argv[0]);
         return 2;
     }
+    if (o.help) return print_help(argv[0], title), 0;
+    if (o.version) return std::printf("%s %s\n", title, DOSGAMES_VERSION), 0;
     if (o.headless) return run_headless(o, title, program);
 #ifdef DOSGAMES_HAVE_SDL
-    auto host = make_sdl_host(title, error);
+    auto host = make_sdl_host(title, error, o.record);
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
         return 2;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/headless/recorder.h"
 #include "platform/png.h"
 #include "platform/sdl/audio.h"
 #include "platform/hostkit/frame.h"
@@ -105,6 +106,7 @@ public:
     ~SdlHost() override;
 
     bool start(std::string& error);
+    bool record_to(const std::string& path) { return recorder_.open(path, title_.c_str()); }
 
     uint64_t now_us() override {
         return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count());
@@ -169,6 +171,7 @@ private:
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
     uint64_t work_until_us_ = 0;  // the program's charged work ends then
+    SessionRecorder recorder_;
     OutputSize output_;             // the window's pixels the layout was made for
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
@@ -278,6 +281,7 @@ void SdlHost::open_audio() {
 
 void SdlHost::pump() {
     uint64_t now = now_us();
+    if (machine_) recorder_.pumped(now, machine_->key_waiting());
     if (now >= next_poll_us_) poll_events();
     if (now >= next_frame_us_) present_frame(now);
 }
@@ -348,6 +352,7 @@ uint64_t SdlHost::next_blink_us(uint64_t now) const {
 }
 
 void SdlHost::program_ended() {
+    recorder_.end(now_us());
     ended_ = true;
     key_after_end_ = false;
     dirty_ = true;
@@ -356,7 +361,9 @@ void SdlHost::program_ended() {
 
 void SdlHost::handle_event(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: throw QuitProgram{};
+        case SDL_QUIT:
+            recorder_.end(now_us());
+            throw QuitProgram{};
         case SDL_WINDOWEVENT: handle_window_event(e.window); break;
         case SDL_KEYDOWN: handle_key_down(e.key); break;
         case SDL_TEXTINPUT: handle_text(e.text); break;
@@ -413,7 +420,10 @@ void SdlHost::handle_text(const SDL_TextInputEvent& e) {
 
 void SdlHost::push_keys(const DosKey* keys, int n) {
     if (!machine_ || ended_) return;
-    for (int i = 0; i < n; ++i) machine_->push_key(keys[i].ascii, keys[i].scan);
+    for (int i = 0; i < n; ++i) {
+        recorder_.key(now_us(), keys[i].ascii, keys[i].scan);
+        machine_->push_key(keys[i].ascii, keys[i].scan);
+    }
 }
 
 void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
@@ -424,6 +434,7 @@ void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
     mouse_inside_ =
         map_point_to_mouse(x, y, fit_display(w, h), machine_->mouse_x_limit(), machine_->mouse_y_limit(), mx, my);
     int buttons = (sdl_buttons & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_buttons & SDL_BUTTON_RMASK ? 2 : 0);
+    if (!ended_) recorder_.mouse(now_us(), mx, my, buttons);
     machine_->set_mouse(mx, my, buttons);
     update_system_cursor();
 }
@@ -661,8 +672,12 @@ void SdlHost::print_stats() const {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error) {
+std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error, const std::string& record_path) {
     auto host = std::make_unique<SdlHost>(title);
+    if (!record_path.empty() && !host->record_to(record_path)) {
+        error = "cannot write the recording '" + record_path + "'";
+        return nullptr;
+    }
     if (!host->start(error)) return nullptr;
     return host;
 }
