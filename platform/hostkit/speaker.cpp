@@ -147,4 +147,35 @@ double SpeakerTimeline::place(uint64_t t_us, int64_t render_pos) {
     return at;
 }
 
+SpeakerFeed::SpeakerFeed(int rate, uint64_t latency_us) : synth_(rate), timeline_(rate, latency_us) {}
+
+void SpeakerFeed::push(const SpeakerEvent& e) {
+    if (queue_count_ == MAX_QUEUED) {
+        queue_[(queue_head_ + queue_count_ - 1) % MAX_QUEUED] = e;
+        return;
+    }
+    queue_[(queue_head_ + queue_count_) % MAX_QUEUED] = e;
+    ++queue_count_;
+}
+
+int SpeakerFeed::take_queued(int64_t render_pos, SpeakerEvent* taken, int max_taken) {
+    int n = 0;
+    for (; queue_count_ > 0; --queue_count_, ++n) {
+        const SpeakerEvent& e = queue_[queue_head_];
+        synth_.change(timeline_.place(e.time_us, render_pos), e.on, e.divisor);
+        if (n < max_taken) taken[n] = e;
+        queue_head_ = (queue_head_ + 1) % MAX_QUEUED;
+    }
+    return n;
+}
+
+int SpeakerFeed::fill(float* out, int count, uint64_t now_us, SpeakerEvent* taken, int max_taken) {
+    int64_t pos = synth_.position();
+    timeline_.observe_clock(pos, now_us);
+    if (synth_.idle()) timeline_.settle();
+    int n = take_queued(pos, taken, max_taken);
+    synth_.render(out, count);
+    return n;
+}
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/host.h"
+
 namespace platform {
 
 constexpr int AUDIO_RATE = 48000;
@@ -80,6 +82,30 @@ private:
     double estimate_ = 0;
     double offset_ = 0;
     bool has_estimate_ = false;
+};
+
+// Speaker changes on their way from the program to the renderer: queued as
+// they happen, placed on the audio clock as each block is rendered. The
+// caller keeps the two sides apart (one thread, or a lock).
+class SpeakerFeed {
+public:
+    static constexpr int MAX_QUEUED = 4096;
+
+    SpeakerFeed(int rate, uint64_t latency_us);
+    void push(const SpeakerEvent& e);
+    // Renders `count` samples starting at program time now_us; the changes
+    // taken into this block are copied to `taken` (up to max_taken) and
+    // their number returned.
+    int fill(float* out, int count, uint64_t now_us, SpeakerEvent* taken = nullptr, int max_taken = 0);
+
+private:
+    int take_queued(int64_t render_pos, SpeakerEvent* taken, int max_taken);
+
+    std::array<SpeakerEvent, MAX_QUEUED> queue_{};
+    int queue_head_ = 0;
+    int queue_count_ = 0;
+    SpeakerSynth synth_;
+    SpeakerTimeline timeline_;
 };
 
 }  // namespace platform

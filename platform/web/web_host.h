@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "platform/host.h"
+
+namespace platform {
+
+// The browser tab's host (Emscripten): the canvas, Web Audio, the keyboard
+// and the pointer through the page's script, which queues the page's events
+// for the host to take. Waiting yields to the browser (Asyncify).
+std::unique_ptr<Host> make_web_host(const char* title);
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+// The programs in a real browser (headless Chromium), against the headless
+// host: the same keys give the same pixels, the start chime reaches the
+// audio graph, a saved file survives a reload.
+//   node --test tests/web/browser_test.mjs   (DOSGAMES_SITE, DOSGAMES_NATIVE: build folders)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { Browser, serve, sleep } from './cdp.mjs';
+import { browserKey, readPng, scriptSteps } from './script.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const SITE = resolve(process.env.DOSGAMES_SITE || join(ROOT, 'build-web/site'));
+const NATIVE = resolve(process.env.DOSGAMES_NATIVE || join(ROOT, 'build'));
+const MATCH_TIMEOUT_MS = 20000;
+
+let server, browser, origin;
+const work = mkdtempSync(join(tmpdir(), 'dosgames-web-'));
+
+before(async () => {
+  server = await serve(SITE);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await Browser.launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+// Runs the native program headless on these script lines in a fresh folder.
+function runHeadless(program, lines, name) {
+  const dir = mkdtempSync(join(work, name + '-'));
+  writeFileSync(join(dir, 'run.script'), lines.join('\n') + '\n');
+  execFileSync(join(NATIVE, 'games', program, program),
+               ['--headless', '--script', 'run.script', '--speaker-log', 'speaker.log'], { cwd: dir });
+  return dir;
+}
+
+// A program picked from the list by a click (so its sound starts with it),
+// the canvas at the mode's own pixels.
+async function openProgram(program) {
+  const page = await browser.newPage();
+  await page.navigate(`${origin}/?scale=1`);
+  await page.click(`#programs a[href*="program=${program}&"]`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  return page;
+}
+
+async function play(page, steps) {
+  for (const s of steps) {
+    if (s.key) await page.key(browserKey(s.key));
+    else await sleep(s.wait);
+  }
+}
+
+// Waits until the canvas shows exactly the reference's pixels (an animated
+// screen matches once its phase comes round); returns the pixels that
+// differed at the closest frame.
+async function matchCanvas(page, png) {
+  const reference = png.rgb.toString('base64');
+  return page.evaluate(`new Promise(resolve => {
+    const ref = Uint8Array.from(atob(${JSON.stringify(reference)}), c => c.charCodeAt(0));
+    const canvas = document.getElementById('canvas'), end = performance.now() + ${MATCH_TIMEOUT_MS};
+    let best = Infinity, size = '';
+    const look = () => {
+      size = canvas.width + 'x' + canvas.height;
+      if (canvas.width === ${png.width} && canvas.height === ${png.height}) {
+        const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let diff = 0;
+        for (let i = 0, j = 0; i < px.length; i += 4, j += 3)
+          if (px[i] !== ref[j] || px[i + 1] !== ref[j + 1] || px[i + 2] !== ref[j + 2]) diff++;
+        best = Math.min(best, diff);
+        if (diff === 0) return resolve({ diff: 0, size });
+      }
+      if (performance.now() > end) return resolve({ diff: best, size });
+      requestAnimationFrame(look);
+    };
+    look();
+  })`);
+}
+
+async function checkPixels(program, script, lines) {
+  const { steps, kept } = scriptSteps(join(ROOT, script), lines);
+  const dir = runHeadless(program, [...kept, 'wait 1s', 'snap screen.png'], program + '-pixels');
+  const png = readPng(join(dir, 'screen.png'));
+  const page = await openProgram(program);
+  await play(page, steps);
+  const r = await matchCanvas(page, png);
+  assert.equal(r.size, `${png.width}x${png.height}`, 'the canvas is at the mode\'s resolution');
+  assert.equal(r.diff, 0, `pixels that differ from ${script}'s snapshot`);
+  return page;
+}
+
+test('GENOLA: the keys of its EGA script give the snapshot\'s pixels', async () => {
+  await checkPixels('genola', 'tests/genola/e2e/ega.script', 16);
+});
+
+test('PELTON: the keys of its CGA script give the snapshot\'s pixels', async () => {
+  await checkPixels('pelton', 'tests/pelton/e2e/cga.script', 3);
+});
+
+test('A key typed reaches the program: GENOLA\'s E leaves the title for EGA', async () => {
+  const page = await openProgram('genola');
+  await sleep(500);
+  const before = await page.evaluate('[canvas.width, canvas.height, window.dosPage.stats.frames]');
+  await page.key(browserKey('e'));
+  await page.waitFor('window.dosPage.stats.keyLatencyMs.length > 0');
+  await sleep(500);
+  const now = await page.evaluate('[canvas.width, canvas.height, window.dosPage.stats.frames]');
+  assert.ok(now[2] > before[2], 'frames drawn after the key');
+  const dir = runHeadless('genola', ['wait 0.5s', 'key e', 'wait 0.5s', 'snap e.png'], 'genola-key');
+  const png = readPng(join(dir, 'e.png'));
+  assert.deepEqual(now.slice(0, 2), [png.width, png.height]);
+});
+
+function speakerLog(dir) {
+  return readFileSync(join(dir, 'speaker.log'), 'utf8').trim().split('\n')
+    .map(l => l.split(' ')).map(f => f[1] === 'on' ? `on ${f[2]}` : 'off');
+}
+
+for (const program of ['genola', 'pelton']) {
+  test(`${program.toUpperCase()}: the start chime's speaker changes reach the audio graph`, async () => {
+    const expected = speakerLog(runHeadless(program, ['wait 1.5s'], program + '-chime'));
+    assert.ok(expected.length > 0, 'the program sounds at start');
+    const page = await openProgram(program);
+    await page.waitFor(`window.dosPage.speakerLog().length >= ${expected.length}`);
+    await sleep(300);
+    assert.deepEqual(await page.evaluate('window.dosPage.speakerLog()'), expected);
+    assert.ok(await page.evaluate('window.dosPage.stats.audioPeak') > 0.05, 'the rendered samples sound');
+  });
+}
+
+test('GENOLA\'s saved tile file survives a reload', async () => {
+  const script = join(ROOT, 'tests/genola/e2e/save_tiles.script');
+  const { steps, kept } = scriptSteps(script);
+  const dir = runHeadless('genola', [...kept, 'wait 1s'], 'genola-save');
+  const saved = readFileSync(join(dir, 'mini.tmp'));
+  const page = await openProgram('genola');
+  await play(page, steps);
+  await page.waitFor('window.dosPage.stats.filesSaved > 0');
+  await page.navigate(`${origin}/?program=genola&scale=1`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  assert.deepEqual(await page.evaluate('window.dosPage.files()'), ['mini.tmp']);
+  const bytes = await page.evaluate('Array.from(Module.dosFS.readFile(Module.dosHome + "/mini.tmp"))');
+  assert.deepEqual(Buffer.from(bytes), saved);
+  assert.equal(await page.evaluate('document.getElementById("files").value'), 'mini.tmp');
+});
+
+// Figures, printed, never asserted.
+test('figures: first frame, download size, CPU while waiting, key to screen', async () => {
+  const lines = [];
+  for (const program of ['genola', 'pelton']) {
+    const page = await browser.newPage();
+    await page.navigate(`${origin}/?program=${program}`);
+    await page.waitFor('window.dosPage.stats.frames > 0');
+    const first = await page.evaluate('window.dosPage.stats.firstFrameMs');
+    const files = readdirSync(SITE).filter(f => f.startsWith(program + '.'));
+    const bytes = files.reduce((n, f) => n + statSync(join(SITE, f)).size, 0);
+    const gz = files.reduce((n, f) => n + gzipSync(readFileSync(join(SITE, f))).length, 0);
+    await sleep(3000);
+    await page.send('Performance.enable');
+    const task = async () => (await page.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+    const t0 = await task(), w0 = Date.now();
+    await sleep(5000);
+    const cpu = (await task() - t0) / ((Date.now() - w0) / 1000) * 100;
+    lines.push(`${program}: first frame ${first.toFixed(0)} ms after navigation; download ${(bytes / 1024).toFixed(0)} KiB ` +
+               `(${(gz / 1024).toFixed(0)} KiB gzipped); main thread ${cpu.toFixed(2)} % busy while waiting for a key`);
+  }
+  const page = await openProgram('genola');
+  await sleep(500);
+  await page.key(browserKey('e'));
+  await page.waitFor('window.dosPage.stats.keyLatencyMs.length > 0');
+  const s = await page.evaluate('window.dosPage.stats');
+  lines.push(`genola: key to screen ${s.keyLatencyMs[0].toFixed(1)} ms; audio latency ${s.audioLatencyMs.toFixed(1)} ms ` +
+             `(two render blocks, one in the graph, and the context's own)`);
+  console.log(lines.join('\n'));
+});

@@ -1,0 +1,162 @@
+// Chromium driven over its DevTools protocol on a pipe (no WebSocket, no
+// npm packages), and a static file server for the site folder.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+export function serve(root) {
+  const server = createServer((req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[\/\\])+/, '');
+    let file = join(root, path);
+    try {
+      if (statSync(file).isDirectory()) file = join(file, 'index.html');
+      const body = readFileSync(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+export function browserPath() {
+  return process.env.CHROMIUM || '/usr/bin/chromium';
+}
+
+export class Browser {
+  static async launch() {
+    const profile = mkdtempSync(join(tmpdir(), 'dosgames-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', '--remote-debugging-pipe',
+                  '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`, 'about:blank'];
+    if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+    const child = spawn(browserPath(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    const b = new Browser(child, profile);
+    await b.send('Target.setDiscoverTargets', { discover: true });
+    return b;
+  }
+
+  constructor(child, profile) {
+    this.child = child;
+    this.profile = profile;
+    this.nextId = 1;
+    this.calls = new Map();
+    this.listeners = [];
+    this.stderr = '';
+    child.stderr.on('data', d => { this.stderr = (this.stderr + d).slice(-4000); });
+    let pending = '';
+    child.stdio[4].on('data', chunk => {
+      pending += chunk.toString('utf8');
+      let end;
+      while ((end = pending.indexOf('\0')) >= 0) {
+        this.receive(JSON.parse(pending.slice(0, end)));
+        pending = pending.slice(end + 1);
+      }
+    });
+    this.exited = new Promise(resolve => child.on('exit', resolve));
+  }
+
+  receive(message) {
+    if (message.id && this.calls.has(message.id)) {
+      const { resolve, reject, method } = this.calls.get(message.id);
+      this.calls.delete(message.id);
+      if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+      else resolve(message.result);
+      return;
+    }
+    for (const l of this.listeners) l(message);
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    this.child.stdio[3].write(JSON.stringify(message) + '\0');
+    return new Promise((resolve, reject) => this.calls.set(id, { resolve, reject, method }));
+  }
+
+  async newPage() {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+    const p = new Page(this, sessionId);
+    await p.send('Page.enable');
+    await p.send('Runtime.enable');
+    return p;
+  }
+
+  async close() {
+    try { await Promise.race([this.send('Browser.close'), new Promise(r => setTimeout(r, 2000))]); } catch {}
+    if (this.child.exitCode === null) this.child.kill('SIGKILL');
+    await this.exited;
+    rmSync(this.profile, { recursive: true, force: true });
+  }
+}
+
+export class Page {
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.console = [];
+    browser.listeners.push(m => {
+      if (m.sessionId !== sessionId) return;
+      if (m.method === 'Runtime.consoleAPICalled')
+        this.console.push(m.params.args.map(a => a.value ?? a.description).join(' '));
+      if (m.method === 'Runtime.exceptionThrown')
+        this.console.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description));
+    });
+  }
+
+  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+
+  async evaluate(expression) {
+    const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
+    return r.result.value;
+  }
+
+  async navigate(url) {
+    const loaded = new Promise(resolve => {
+      const l = m => {
+        if (m.sessionId === this.sessionId && m.method === 'Page.loadEventFired') {
+          this.browser.listeners.splice(this.browser.listeners.indexOf(l), 1);
+          resolve();
+        }
+      };
+      this.browser.listeners.push(l);
+    });
+    await this.send('Page.navigate', { url });
+    await loaded;
+  }
+
+  async waitFor(expression, timeoutMs = 20000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      if (await this.evaluate(expression)) return;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${expression}; console: ${this.console.join(' | ')}`);
+      await sleep(50);
+    }
+  }
+
+  async click(selector) {
+    const r = await this.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})` +
+                                  `.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await this.send('Input.dispatchMouseEvent', { type, x: r[0], y: r[1], button: 'left', clickCount: 1 });
+  }
+
+  async key(k) {
+    const down = { type: k.text ? 'keyDown' : 'rawKeyDown', key: k.key, code: k.code,
+                   windowsVirtualKeyCode: k.keyCode, modifiers: k.modifiers || 0 };
+    if (k.text) down.text = k.text;
+    await this.send('Input.dispatchKeyEvent', down);
+    await this.send('Input.dispatchKeyEvent', { ...down, type: 'keyUp', text: undefined });
+  }
+}
+
+export const sleep = ms => new Promise(r => setTimeout(r, ms));

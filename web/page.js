@@ -1,0 +1,286 @@
+// The page: the program list, then one program on the canvas. The host
+// (platform/web) takes the page's events from `queue` as it waits or polls.
+'use strict';
+
+const EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_RESIZE = 3;
+const MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD_NUM_LOCK = 16;
+const MOUSE_SPAN = 65536;      // pointer positions as a fraction of the canvas
+const AUDIO_BLOCK = 512;       // samples an audio callback renders
+const AUDIO_REST_MS = 2000;    // silence this long suspends the audio context
+const PASSED_KEYS = new Set(['F11', 'F12']);  // left to the browser
+
+const page = {
+  host: 0,
+  queue: [],
+  wake: null,
+  keyIds: new Map(),
+  canvas: document.getElementById('canvas'),
+  ctx: null,
+  oneToOne: new URLSearchParams(location.search).get('scale') === '1',
+  audio: null,
+  ended: false,
+  // Figures the tests read.
+  stats: { loadStart: performance.timeOrigin, firstFrameMs: -1, frames: 0, pixels: 0, keyLatencyMs: [],
+           audioBlocks: 0, audioPeak: 0, audioLatencyMs: -1, filesSaved: 0 },
+  pendingKeyAt: -1,
+  keyTaken: false,
+
+  attach(host, title, keyNames) {
+    this.host = host;
+    keyNames.split(' ').forEach((code, id) => { if (code !== '-') this.keyIds.set(code, id); });
+    document.getElementById('title').textContent = title;
+    document.title = title;
+    this.resize();
+    if (this.audio) Module._web_start_audio(host, this.audio.ctx.sampleRate, this.audio.latencyUs);
+  },
+
+  nextEvent() {
+    const e = this.queue.shift();
+    if (e && e[0] === EVENT_KEY && this.pendingKeyAt >= 0) this.keyTaken = true;
+    return e;
+  },
+
+  push(e) {
+    this.queue.push(e);
+    if (this.wake) this.wake();
+  },
+
+  wait(ms) {
+    if (this.queue.length) return Promise.resolve();
+    return new Promise(resolve => {
+      let timer = 0;
+      const done = () => { clearTimeout(timer); this.wake = null; resolve(); };
+      this.wake = done;
+      if (ms <= 0) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = done;
+        channel.port2.postMessage(0);
+      } else {
+        timer = setTimeout(done, ms);
+      }
+    });
+  },
+
+  putImage(pixels, w, h, x, y, rw, rh) {
+    const c = this.canvas;
+    if (c.width !== w || c.height !== h) { c.width = w; c.height = h; this.ctx = null; }
+    if (this.oneToOne) { c.style.width = w + 'px'; c.style.height = h + 'px'; }
+    if (!this.ctx) this.ctx = c.getContext('2d', { alpha: false });
+    this.ctx.putImageData(new ImageData(pixels, w, h), 0, 0, x, y, rw, rh);
+    const s = this.stats;
+    if (s.firstFrameMs < 0) s.firstFrameMs = performance.now();
+    s.frames++;
+    s.pixels += rw * rh;
+    if (this.keyTaken) {
+      const at = this.pendingKeyAt;
+      this.pendingKeyAt = -1;
+      this.keyTaken = false;
+      requestAnimationFrame(() => s.keyLatencyMs.push(performance.now() - at));
+    }
+  },
+
+  showCursor(shown) { this.canvas.style.cursor = shown ? 'auto' : 'none'; },
+
+  toggleFullscreen() {
+    const screen = document.getElementById('screen');
+    if (document.fullscreenElement) document.exitFullscreen();
+    else screen.requestFullscreen().catch(() => {});
+  },
+
+  programEnded() {
+    this.ended = true;
+    document.getElementById('status').textContent = 'The program has ended. Reload to run it again.';
+  },
+
+  filesChanged() {
+    Module.dosSave(err => {
+      if (!err) this.stats.filesSaved++;
+      this.listFiles();
+    });
+  },
+
+  // The largest 4:3 canvas in the screen area, in device pixels.
+  resize() {
+    if (!this.host) return;
+    const area = document.getElementById('screen').getBoundingClientRect();
+    if (this.oneToOne) {
+      this.push([EVENT_RESIZE, 0, 0, 1]);
+      return;
+    }
+    const w = Math.max(1, Math.min(area.width, area.height * 4 / 3));
+    const h = w * 3 / 4;
+    const dpr = window.devicePixelRatio || 1;
+    this.canvas.style.width = w + 'px';
+    this.canvas.style.height = h + 'px';
+    this.push([EVENT_RESIZE, Math.round(w * dpr), Math.round(h * dpr), 0]);
+  },
+
+  keyEvent(e) {
+    if (PASSED_KEYS.has(e.code)) return;
+    e.preventDefault();
+    this.startAudio();
+    if (!this.host || this.ended) return;
+    const mods = (e.shiftKey ? MOD_SHIFT : 0) | (e.ctrlKey ? MOD_CTRL : 0) | (e.altKey ? MOD_ALT : 0) |
+                 (e.metaKey || e.getModifierState('AltGraph') ? MOD_SYSTEM : 0) |
+                 (e.getModifierState('NumLock') ? MOD_NUM_LOCK : 0);
+    const key = e.key.length === 1 ? e.key : '';
+    const letter = /^[a-zA-Z]$/.test(key) ? key.toLowerCase().charCodeAt(0) : 0;
+    const typed = key ? key.charCodeAt(0) : 0;
+    if (this.pendingKeyAt < 0) this.pendingKeyAt = performance.now();
+    this.push([EVENT_KEY, this.keyIds.get(e.code) || 0, letter, mods, typed]);
+  },
+
+  mouseEvent(e) {
+    if (!this.host) return;
+    const r = this.canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) / r.width * MOUSE_SPAN);
+    const y = Math.floor((e.clientY - r.top) / r.height * MOUSE_SPAN);
+    const b = e.buttons;
+    this.push([EVENT_MOUSE, x, y, (b & 1 ? 1 : 0) | (b & 2 ? 2 : 0)]);
+  },
+
+  // Browsers start sound only after a key or a click.
+  startAudio() {
+    if (this.audio) {
+      if (this.audio.ctx.state === 'suspended') this.audio.ctx.resume();
+      return;
+    }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    const ctx = new Context({ latencyHint: 'interactive', sampleRate: 48000 });
+    const node = ctx.createScriptProcessor(AUDIO_BLOCK, 0, 1);
+    const block = AUDIO_BLOCK / ctx.sampleRate;
+    // Two blocks: a change between callbacks still lands in the next one.
+    this.audio = { ctx, node, latencyUs: Math.round(2 * block * 1e6), quietSince: performance.now() };
+    node.onaudioprocess = e => this.renderAudio(e.outputBuffer.getChannelData(0));
+    node.connect(ctx.destination);
+    if (ctx.state === 'suspended') ctx.resume();
+    if (this.host) Module._web_start_audio(this.host, ctx.sampleRate, this.audio.latencyUs);
+    const s = this.stats;
+    s.audioLatencyMs = (2 * block + block + (ctx.baseLatency || 0) + (ctx.outputLatency || 0)) * 1000;
+  },
+
+  renderAudio(out) {
+    if (!this.host) { out.fill(0); return; }
+    out.set(Module.dosAudioBlock(this.host, out.length));
+    let peak = 0;
+    for (let i = 0; i < out.length; i++) peak = Math.max(peak, Math.abs(out[i]));
+    const s = this.stats, a = this.audio;
+    s.audioBlocks++;
+    s.audioPeak = Math.max(s.audioPeak, peak);
+    const now = performance.now();
+    if (peak > 0) a.quietSince = now;
+    else if (now - a.quietSince > AUDIO_REST_MS) a.ctx.suspend();
+  },
+
+  // The speaker changed while the context rests.
+  wakeAudio() {
+    if (this.audio && this.audio.ctx.state === 'suspended') {
+      this.audio.quietSince = performance.now();
+      this.audio.ctx.resume();
+    }
+  },
+
+  speakerLog() {
+    const log = [];
+    for (let i = 0; ; i++) {
+      const v = Module._web_speaker_log(this.host, i);
+      if (v < 0) return log;
+      log.push(v >> 16 ? 'on ' + (v & 0xFFFF) : 'off');
+    }
+  },
+
+  files() {
+    if (!Module.dosFS) return [];
+    try {
+      return Module.dosFS.readdir(Module.dosHome).filter(n => n !== '.' && n !== '..' &&
+          Module.dosFS.isFile(Module.dosFS.stat(Module.dosHome + '/' + n).mode));
+    } catch (e) { return []; }
+  },
+
+  listFiles() {
+    const select = document.getElementById('files');
+    const names = this.files();
+    select.replaceChildren(...names.map(n => new Option(n, n)));
+    document.getElementById('download').disabled = names.length === 0;
+  },
+
+  download() {
+    const name = document.getElementById('files').value;
+    if (!name) return;
+    const data = Module.dosFS.readFile(Module.dosHome + '/' + name);
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
+    a.download = name;
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  },
+
+  upload(file) {
+    const status = document.getElementById('status');
+    if (!/^[^\/\\]{1,64}$/.test(file.name) || file.name.startsWith('.')) {
+      status.textContent = 'Cannot store a file named "' + file.name + '".';
+      return;
+    }
+    file.arrayBuffer().then(buffer => {
+      Module.dosFS.writeFile(Module.dosHome + '/' + file.name, new Uint8Array(buffer));
+      status.textContent = 'Stored ' + file.name + ' (' + buffer.byteLength + ' bytes).';
+      this.filesChanged();
+    });
+  },
+
+  start(program) {
+    document.getElementById('list').style.display = 'none';
+    document.getElementById('bar').style.display = 'flex';
+    document.getElementById('screen').style.display = 'flex';
+    const c = this.canvas;
+    addEventListener('keydown', e => this.keyEvent(e));
+    addEventListener('keyup', e => { if (!PASSED_KEYS.has(e.code)) e.preventDefault(); });
+    for (const type of ['pointermove', 'pointerdown', 'pointerup'])
+      c.addEventListener(type, e => this.mouseEvent(e));
+    c.addEventListener('pointerdown', () => { this.startAudio(); c.focus(); });
+    c.addEventListener('contextmenu', e => e.preventDefault());
+    new ResizeObserver(() => this.resize()).observe(document.getElementById('screen'));
+    document.getElementById('fullscreen').onclick = () => this.toggleFullscreen();
+    document.getElementById('download').onclick = () => this.download();
+    const input = document.getElementById('upload');
+    document.getElementById('upload-button').onclick = () => input.click();
+    input.onchange = () => { if (input.files[0]) this.upload(input.files[0]); input.value = ''; };
+    window.Module = {
+      dosProgram: program.name,
+      dosPage: this,
+      onRuntimeInitialized: () => this.listFiles(),
+      print: text => console.log(text),
+      printErr: text => console.warn(text),
+    };
+    const script = document.createElement('script');
+    script.src = program.name + '.js';
+    document.body.appendChild(script);
+    c.focus();
+  },
+
+  showList() {
+    const list = document.getElementById('programs');
+    for (const p of window.DOS_PROGRAMS || []) {
+      const li = document.createElement('li');
+      const a = document.createElement('a');
+      a.href = '?program=' + p.name + (this.oneToOne ? '&scale=1' : '');
+      a.textContent = p.title;
+      // The click that starts a program also starts its sound.
+      a.onclick = e => {
+        e.preventDefault();
+        history.pushState(null, '', a.href);
+        this.startAudio();
+        this.start(p);
+      };
+      li.append(a, p.line);
+      list.appendChild(li);
+    }
+  },
+};
+
+window.dosPage = page;
+const chosen = new URLSearchParams(location.search).get('program');
+const program = (window.DOS_PROGRAMS || []).find(p => p.name === chosen);
+if (program) page.start(program);
+else page.showList();
