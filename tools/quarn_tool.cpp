@@ -65,8 +65,8 @@ int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     static quarn::SearchState search;
     quarn::search_untimed(board, moves, search, iq, random);
     if (search.stop == talven::STOP_OVERFLOW) {
-        std::fprintf(stderr, "analyse: the search stopped at its ply limit (%d plies) with no result\n",
-                     search.params.max_ply);
+        std::fprintf(stderr, "analyse: the search stopped at its ply limit (%d plies) or a full move list (%d entries)"
+                     " with no result\n", search.params.max_ply, quarn::MOVE_LIST_SIZE);
         return tools::EXIT_FAILED;
     }
     const unsigned positions = search.eval.positions;
