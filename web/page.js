@@ -246,7 +246,9 @@ const page = {
     const input = document.getElementById('upload');
     document.getElementById('upload-button').onclick = () => input.click();
     input.onchange = () => { if (input.files[0]) this.upload(input.files[0]); input.value = ''; };
+    const time = new URLSearchParams(location.search).get('time');
     window.Module = {
+      arguments: time ? ['--time', time] : [],
       dosProgram: program.name,
       dosPage: this,
       onRuntimeInitialized: () => this.listFiles(),
@@ -264,7 +266,7 @@ const page = {
     for (const p of window.DOS_PROGRAMS || []) {
       const li = document.createElement('li');
       const a = document.createElement('a');
-      a.href = '?program=' + p.name + (this.oneToOne ? '&scale=1' : '');
+      a.href = '?program=' + p.name + location.search.replace(/^\?/, '&');
       a.textContent = p.title;
       // The click that starts a program also starts its sound.
       a.onclick = e => {

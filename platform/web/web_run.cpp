@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "platform/run.h"
 #include "platform/web/web_host.h"
@@ -14,12 +16,27 @@ int local_second_of_day() {
     return tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
 }
 
+// The page's `time=HH:MM:SS` as --time HH:MM:SS: the clock's start; -1 for none.
+int start_second(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--time") continue;
+        int h = 0, m = 0, s = 0;
+        char extra = 0;
+        if (std::sscanf(argv[i + 1], "%d:%d:%d%c", &h, &m, &s, &extra) != 3) return -1;
+        if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
+        return h * 3600 + m * 60 + s;
+    }
+    return -1;
+}
+
 }  // namespace
 
-// The browser's program runner: no options; the page chose the program.
-int run_program(int, char**, const char* title, const std::function<void(Machine&)>& program) {
+// The browser's program runner: the page chose the program and may set the
+// clock's start.
+int run_program(int argc, char** argv, const char* title, const std::function<void(Machine&)>& program) {
+    int second = start_second(argc, argv);
     auto host = make_web_host(title);
-    Machine m(*host, local_second_of_day());
+    Machine m(*host, second < 0 ? local_second_of_day() : second);
     try {
         program(m);
     } catch (const ProgramExit&) {

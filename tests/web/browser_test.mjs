@@ -17,6 +17,10 @@ const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const SITE = resolve(process.env.DOSGAMES_SITE || join(ROOT, 'build-web/site'));
 const NATIVE = resolve(process.env.DOSGAMES_NATIVE || join(ROOT, 'build'));
 const MATCH_TIMEOUT_MS = 20000;
+// Both clocks start here, so a program seeding its generator from the tick
+// count gets the same seed (the tick began 1 ms before, so the count stays
+// for 53 ms).
+const START_TIME = '12:00:13';
 
 let server, browser, origin;
 const work = mkdtempSync(join(tmpdir(), 'dosgames-web-'));
@@ -38,7 +42,7 @@ function runHeadless(program, lines, name) {
   const dir = mkdtempSync(join(work, name + '-'));
   writeFileSync(join(dir, 'run.script'), lines.join('\n') + '\n');
   execFileSync(join(NATIVE, 'games', program, program),
-               ['--headless', '--script', 'run.script', '--speaker-log', 'speaker.log'], { cwd: dir });
+               ['--headless', '--script', 'run.script', '--speaker-log', 'speaker.log', '--time', START_TIME], { cwd: dir });
   return dir;
 }
 
@@ -46,7 +50,7 @@ function runHeadless(program, lines, name) {
 // the canvas at the mode's own pixels.
 async function openProgram(program) {
   const page = await browser.newPage();
-  await page.navigate(`${origin}/?scale=1`);
+  await page.navigate(`${origin}/?scale=1&time=${START_TIME}`);
   await page.click(`#programs a[href*="program=${program}&"]`);
   await page.waitFor('window.dosPage.stats.frames > 0');
   return page;
@@ -59,29 +63,34 @@ async function play(page, steps) {
   }
 }
 
-// Waits until the canvas shows exactly the reference's pixels (an animated
-// screen matches once its phase comes round); returns the pixels that
-// differed at the closest frame.
+// Waits until the canvas shows exactly the reference's pixels, looking at
+// every frame the host draws (an animated screen matches once its state
+// comes round); returns the pixels that differed at the closest frame.
 async function matchCanvas(page, png) {
   const reference = png.rgb.toString('base64');
   return page.evaluate(`new Promise(resolve => {
     const ref = Uint8Array.from(atob(${JSON.stringify(reference)}), c => c.charCodeAt(0));
-    const canvas = document.getElementById('canvas'), end = performance.now() + ${MATCH_TIMEOUT_MS};
-    let best = Infinity, size = '';
+    const page = window.dosPage, canvas = document.getElementById('canvas'), put = page.putImage;
+    let best = Infinity, size = '', done = false;
+    const finish = diff => {
+      if (done) return;
+      done = true;
+      page.putImage = put;
+      resolve({ diff, size });
+    };
     const look = () => {
       size = canvas.width + 'x' + canvas.height;
-      if (canvas.width === ${png.width} && canvas.height === ${png.height}) {
-        const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let diff = 0;
-        for (let i = 0, j = 0; i < px.length; i += 4, j += 3)
-          if (px[i] !== ref[j] || px[i + 1] !== ref[j + 1] || px[i + 2] !== ref[j + 2]) diff++;
-        best = Math.min(best, diff);
-        if (diff === 0) return resolve({ diff: 0, size });
-      }
-      if (performance.now() > end) return resolve({ diff: best, size });
-      requestAnimationFrame(look);
+      if (canvas.width !== ${png.width} || canvas.height !== ${png.height}) return;
+      const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let diff = 0;
+      for (let i = 0, j = 0; i < px.length; i += 4, j += 3)
+        if (px[i] !== ref[j] || px[i + 1] !== ref[j + 1] || px[i + 2] !== ref[j + 2]) diff++;
+      best = Math.min(best, diff);
+      if (diff === 0) finish(0);
     };
+    page.putImage = function (...args) { put.apply(page, args); look(); };
     look();
+    setTimeout(() => finish(best), ${MATCH_TIMEOUT_MS});
   })`);
 }
 
