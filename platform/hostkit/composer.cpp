@@ -1,6 +1,7 @@
 #include "platform/hostkit/composer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/machine.h"
 
@@ -23,7 +24,7 @@ Rect FrameComposer::compose(const HostPort& m, bool cursor_on, bool whole) {
     frame_.resize(n);
     for (int y = changed.y; y < changed.y + changed.h; ++y) {
         size_t at = size_t(y) * size_t(width_) + size_t(changed.x);
-        std::copy_n(raster_.begin() + ptrdiff_t(at), changed.w, frame_.begin() + ptrdiff_t(at));
+        std::copy_n(raster_.begin() + std::ptrdiff_t(at), changed.w, frame_.begin() + std::ptrdiff_t(at));
     }
     if (video.text_mode() && cursor_on) draw_text_cursor(frame_.data(), video);
     if (m.mouse.visible()) {
