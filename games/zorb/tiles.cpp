@@ -180,6 +180,14 @@ constexpr TileArt LATTICE_ART = {
     "F...F...F...F...", ".F.F.F.F.F.F.F.F", "..F...F...F...F.", ".F.F.F.F.F.F.F.F",
 };
 
+// Two-colour grids of their own, where dropping rows of the sixteen-colour
+// art would lose the shape: the wall keeps its brick joints, so an item
+// beside a wall does not merge with it.
+constexpr CgaArt WALL_CGA_ART = {
+    "FFFFFFFFFFFFFFF.", "FFFFFFFFFFFFFFF.", "FFFFFFFFFFFFFFF.", "FFFFFFFFFFFFFFF.", "................",
+    "FFFFFFF.FFFFFFFF", "FFFFFFF.FFFFFFFF", "FFFFFFF.FFFFFFFF", "FFFFFFF.FFFFFFFF", "................",
+};
+
 constexpr const TileArt* ART[TILE_COUNT] = {
     nullptr,         &HERO_ART,       &HERO_ALT_ART,      &TRAP_ART,        &WALL_ART,
     &ZOMBIE_ART,     &ZOMBIE_ALT_ART, &DYING_ART,         &FRAGMENTS_ART,   &FREEZER_ART,
@@ -193,7 +201,7 @@ constexpr TileColours FIRST_COLOURS = {0,  -1, -1, -1, -1, 12, 12, -1, -1, -1, -
                                        -1, 5,  5,  5,  5,  -1, -1, -1, -1, -1, -1, -1, -1};
 constexpr TileColours SECOND_COLOURS = {0, 0, 0, 13, 9, 12, 12, 9, 11, 9, 11, 12, 0, 3, 13, 5, 5, 5, 5};
 
-// The two-colour image keeps ten of the sixteen rows.
+// Without a grid of its own, the two-colour image keeps ten of the sixteen rows.
 int cga_source_row(int r) { return r * ART_SIZE / CGA_TILE_ROWS; }
 
 void pack_ega(const TileArt& art, bool mask, uint8_t* out) {
@@ -207,15 +215,19 @@ void pack_ega(const TileArt& art, bool mask, uint8_t* out) {
         }
 }
 
-void pack_cga(const TileArt& art, uint8_t* out) {
-    for (int r = 0; r < CGA_TILE_ROWS; ++r)
+void pack_cga(const TileArt& art, const CgaArt* own, uint8_t* out) {
+    for (int r = 0; r < CGA_TILE_ROWS; ++r) {
+        const char* row = own ? (*own)[r] : art[cga_source_row(r)];
         for (int x = 0; x < ART_SIZE; ++x)
-            if (art_colour(art[cga_source_row(r)][x]) != 0) out[r * 2 + x / 8] |= uint8_t(0x80 >> (x % 8));
+            if (art_colour(row[x]) != 0) out[r * 2 + x / 8] |= uint8_t(0x80 >> (x % 8));
+    }
 }
 
 }  // namespace
 
 const TileArt* tile_art(int code) { return code >= 0 && code < TILE_COUNT ? ART[code] : nullptr; }
+
+const CgaArt* cga_art(int code) { return code == TILE_WALL ? &WALL_CGA_ART : nullptr; }
 
 int art_colour(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -231,7 +243,7 @@ TileImages make_tile_images(bool masks) {
         if (!art) continue;
         // Tiles drawn as masks keep their shape in plane 0.
         pack_ega(*art, masks || first[code] >= 0, &images.ega[code * EGA_TILE_BYTES]);
-        pack_cga(*art, &images.cga[code * CGA_TILE_BYTES]);
+        pack_cga(*art, cga_art(code), &images.cga[code * CGA_TILE_BYTES]);
     }
     return images;
 }

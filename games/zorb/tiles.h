@@ -15,6 +15,7 @@ constexpr int CGA_TILE_BYTES = 20;
 constexpr int CGA_TILE_ROWS = 10;
 
 using TileArt = std::array<const char*, ART_SIZE>;
+using CgaArt = std::array<const char*, CGA_TILE_ROWS>;
 
 struct TileImages {
     std::array<uint8_t, TILE_COUNT * EGA_TILE_BYTES> ega{};
@@ -23,6 +24,9 @@ struct TileImages {
 
 // The art of a tile code; blank tiles give nullptr.
 const TileArt* tile_art(int code);
+// The two-colour grid a tile has of its own, or nullptr: its image then
+// keeps ten rows of its art.
+const CgaArt* cga_art(int code);
 // The colour a digit of the art stands for (0..15); '.' is 0.
 int art_colour(char c);
 // masks: every sixteen-colour image is a one-colour mask (second build).

@@ -18,6 +18,42 @@ TEST(ZorbTiles, EveryGridIsSixteenBySixteenColourDigits) {
     }
 }
 
+TEST(ZorbTiles, TwoColourGridsAreSixteenByTen) {
+    int grids = 0;
+    for (int code = 0; code < TILE_COUNT; ++code) {
+        const CgaArt* art = cga_art(code);
+        if (!art) continue;
+        ++grids;
+        EXPECT_NE(tile_art(code), nullptr) << code;
+        for (const char* row : *art) {
+            ASSERT_EQ(std::strlen(row), size_t(ART_SIZE)) << code;
+            for (const char* c = row; *c; ++c)
+                EXPECT_TRUE(*c == '.' || (*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'F')) << code;
+        }
+    }
+    EXPECT_GT(grids, 0);
+}
+
+// A solid two-colour wall swallows an item drawn beside it: the wall keeps
+// dark joints between its courses and between the bricks of each course.
+TEST(ZorbTiles, TheTwoColourWallShowsItsBrickJoints) {
+    const TileImages images = make_tile_images(false);
+    const CgaArt* wall = cga_art(TILE_WALL);
+    ASSERT_NE(wall, nullptr);
+    int dark_rows = 0;
+    for (int r = 0; r < CGA_TILE_ROWS; ++r) {
+        int lit = 0;
+        for (int x = 0; x < ART_SIZE; ++x) {
+            const bool on = cga_pixel(images, TILE_WALL, x, r);
+            EXPECT_EQ(on, art_colour((*wall)[r][x]) != 0) << r << "," << x;
+            lit += on;
+        }
+        dark_rows += lit == 0;
+        EXPECT_LT(lit, ART_SIZE) << r;
+    }
+    EXPECT_GE(dark_rows, 2);
+}
+
 TEST(ZorbTiles, BlankTilesAreBlankAndPlacedTilesAreNot) {
     const TileImages images = make_tile_images(false);
     auto lit = [&](int code) {
