@@ -204,9 +204,11 @@ void about_sequence() {
 void closing_sequence() {
     const Pages& p = profile().pages;
     if (p.closing_with_notice) {
-        notice_and_adapter(0);
-        do advert_page_1(0);
-        while (order_form());
+        set_video_mode(3);
+        do {
+            notice_and_adapter(0);
+            advert_page_1(0);
+        } while (order_form());
         set_video_mode(3);
         advert_page_1(1);
         return;

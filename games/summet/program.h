@@ -49,9 +49,6 @@ void show_options_line(const Summet& s);
 void show_help_page(Summet& s);
 void title_screen(Summet& s);
 
-// The closing screens; the first build shows the notice again with every
-// round of the page and the order form.
-void close_program();
 // Prepares the state, then the start sequence, the outer loop and the closing.
 void set_up(Summet& s);
 void run_program();

@@ -161,17 +161,6 @@ void set_up(Summet& s) {
     s.shell.art = piece_art(s.art);
 }
 
-void close_program() {
-    if (console::profile().second_build) return console::closing_sequence();
-    console::set_video_mode(3);
-    do {
-        console::notice_and_adapter(0);
-        console::advert_page_1(0);
-    } while (console::order_form());
-    console::set_video_mode(3);
-    console::advert_page_1(1);
-}
-
 void run_program() {
     Summet s;
     set_up(s);
@@ -184,7 +173,7 @@ void run_program() {
         play_game(s);
         if (console::display.key == vocab::KEY_CTRL_C) break;
     }
-    close_program();
+    console::closing_sequence();
 }
 
 }  // namespace summet
