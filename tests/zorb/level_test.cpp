@@ -399,3 +399,42 @@ TEST(ZorbLevels, MazeWalkLeavesOnePathTileAtItsStartAndWaitsEveryPaceSteps) {
     // 35 forward and 35 backward passes and the last one.
     EXPECT_EQ(f.fx.retraces, 71 / 3);
 }
+
+// The walk against a plain reading of its rule: n = 4 + (rand & 3) tries,
+// n mod 4 giving left, right, up, down, the step cells and the path tile.
+TEST(ZorbLevels, MazeWalkTriesDirectionsInItsOrder) {
+    constexpr int X0 = 2, Y0 = 2, X1 = 16, Y1 = 12, STEP = 2, BACK = TILE_EMPTY, PATH = TILE_TRAP, V = TILE_WALL;
+    for (uint32_t seed : SEEDS) {
+        Fixture f;
+        f.open_field(30, 15);
+        PlayField field = f.w.field;
+        for (int x = X0; x <= X1; ++x)
+            for (int y = Y0; y <= Y1; ++y) field[x + FIELD_COLUMNS * y] = V;
+        auto at = [&](int x, int y) -> uint8_t& { return field[x + FIELD_COLUMNS * y]; };
+        uint32_t s = seed;
+        int px = X0, py = Y0;
+        auto find = [&](int v, int& dx, int& dy) {
+            for (int n = 4 + (vocab::next_random(s) & 3); n > 0; --n) {
+                dx = n % 4 == 0 ? -1 : n % 4 == 1 ? 1 : 0;
+                dy = n % 4 == 2 ? -1 : n % 4 == 3 ? 1 : 0;
+                const int tx = px + STEP * dx, ty = py + STEP * dy;
+                if (tx >= X0 && tx <= X1 && ty >= Y0 && ty <= Y1 && at(tx, ty) == v && at(px + dx, py + dy) == v)
+                    return true;
+            }
+            return false;
+        };
+        for (int dx = 0, dy = 0;;) {
+            int lay = PATH;
+            if (!find(V, dx, dy)) {
+                if (!find(PATH, dx, dy)) break;
+                lay = BACK;
+            }
+            for (int i = 0; i < STEP; ++i, px += dx, py += dy) at(px, py) = uint8_t(lay);
+            at(px, py) = PATH;
+        }
+        f.seed = seed;
+        carve_maze(f.w, MazeRecord{BACK, PATH, V, 1, STEP, X0, Y0, X1, Y1});
+        EXPECT_EQ(f.w.field, field) << seed;
+        EXPECT_EQ(f.seed, s) << seed;
+    }
+}
