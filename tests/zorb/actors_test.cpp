@@ -379,3 +379,47 @@ TEST(ZorbActors, APendingKeySkipsTheAliensFrameWaits) {
         EXPECT_EQ(f.fx.retraces, c.retraces);
     }
 }
+
+// One alien's step against a plain reading of its draws: a smart alien
+// facing a trap first draws rand % level, then dx before dy; the chase
+// draws its one-in-eight test; a random step draws dx before dy and stays
+// unless the cell is empty.
+TEST(ZorbActors, AnAliensDrawsComeInTheirOrder) {
+    for (bool smart : {false, true}) {
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            Fixture f;
+            f.open_field(10, 10);
+            f.w.level = 12;
+            f.w.frozen = 0;
+            f.w.smart_threshold = smart ? 0 : 100;
+            const int alien = f.add_alien(14, 10);
+            set_cell(f.w, 13, 10, TILE_TRAP);
+            set_cell(f.w, 15, 9, TILE_WALL);
+            set_cell(f.w, 15, 11, TILE_KEY);
+            uint32_t s = seed;
+            auto draw = [&] { return vocab::next_random(s); };
+            int dx = -1, dy = 0, t = TILE_TRAP;
+            if (smart && draw() % 12 > 0) {
+                dx = draw() % 3 - 1;
+                dy = draw() % 3 - 1;
+                t = cell_at(f.w, 14 + dx, 10 + dy);
+            }
+            const bool chase = t == TILE_EMPTY || t == TILE_TRAP;
+            if (!chase || (draw() & 7) == 0) {
+                dx = draw() % 3 - 1;
+                dy = draw() % 3 - 1;
+                if (cell_at(f.w, 14 + dx, 10 + dy) != TILE_EMPTY) dx = dy = 0;
+                t = TILE_EMPTY;
+            }
+            f.seed = seed;
+            EXPECT_FALSE(move_aliens(f.w));
+            EXPECT_EQ(f.seed, s) << seed;
+            if (t == TILE_TRAP) {
+                EXPECT_EQ(f.w.aliens.x[alien], 0) << seed;
+            } else {
+                EXPECT_EQ(f.w.aliens.x[alien], 14 + dx) << seed;
+                EXPECT_EQ(f.w.aliens.y[alien], 10 + dy) << seed;
+            }
+        }
+    }
+}
