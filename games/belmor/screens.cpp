@@ -70,7 +70,7 @@ bool BelmorGame::title_key(boardshell::Shell& /*shell*/, int key) {
     switch (key) {
         case '!':
             console::set_cursor(22, 4);
-            console::put_string("A re-creation for the Octagon Collection");
+            console::put_string("BELMOR - written for the Octagon Collection");
             return false;
         case vocab::KEY_F2:
             s.lose = 1 - s.lose;

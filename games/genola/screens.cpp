@@ -38,8 +38,8 @@ constexpr const char* INFORMATION_TEXT[] = {
     "       may hit ESC to abort it early, or RETURN to try another..\n",
 };
 
-constexpr const char* CREDIT_LINE = "                  Pictures from a seed - re-created in C++20\n";
-constexpr const char* SECRET_CREDIT = "GENOLA re-created - pictures named by seeds";
+constexpr const char* CREDIT_LINE = "                  Pictures from a seed - by Octagon Software\n";
+constexpr const char* SECRET_CREDIT = "GENOLA - every seed names its own picture";
 
 bool colour_screen() { return console::display.adapter != console::ADAPTER_CGA; }
 

@@ -11,7 +11,7 @@ constexpr int FRAME_A = STAR;
 constexpr int FRAME_B = SMALL_CROSS;
 constexpr int FRAME_COLOUR = 12;
 
-constexpr const char* CREDIT = "Re-created in C++ for today's machines";
+constexpr const char* CREDIT = "Bombs away! An Octagon Software game";
 
 constexpr const char* INSTRUCTIONS[] = {
     "        In PELTON your objective is to bomb the numbers and 'special'\n",

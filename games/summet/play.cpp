@@ -13,7 +13,7 @@ constexpr const char* GAME_KEYS = "12346789OPQKMGHIgai;<=>?D\r\x1b";
 constexpr int DIRECTIONS = 8;
 constexpr int DIGIT_COLOUR = 25;  // colour 9, embossed
 constexpr int PANEL_COLOUR = 14;
-constexpr const char* CREDIT = "Re-created in C++";
+constexpr const char* CREDIT = "Octagon Software";
 
 int cell_image(int16_t v) {
     if (v > 0) return IMAGE_NUMBER;

@@ -9,8 +9,8 @@ namespace summet {
 namespace {
 
 constexpr const char* TITLE = "+      S U M M E T      +";
-constexpr const char* CREDIT_LINE = "                        Re-created in C++ for today's machines";
-constexpr const char* AUTHOR_CREDIT = "A re-creation of the number-capture game, in C++20";
+constexpr const char* CREDIT_LINE = "                        A number game from Octagon Software";
+constexpr const char* AUTHOR_CREDIT = "SUMMET - written for the Octagon Collection";
 
 constexpr const char* INTRODUCTION[] = {
     "        SUMMET is one of those neat strategy games with deceptively simple\n",

@@ -10,8 +10,8 @@ namespace {
 constexpr int MIN_WIDTH = 4;
 constexpr int MAX_WIDTH = 10;
 
-constexpr const char* CREDIT = "        Draughts by the board, re-created for the Octagon Collection\n\n";
-constexpr const char* AUTHOR = "A re-creation in C++20 of a draughts program of the DOS days";
+constexpr const char* CREDIT = "        Draughts by the board, written for the Octagon Collection\n\n";
+constexpr const char* AUTHOR = "TALVEN - international draughts by Octagon Software";
 
 constexpr const char* INTRODUCTION =
     "      TALVEN plays draughts against you on the dark squares of the board.\n"

@@ -143,7 +143,7 @@ bool TornixGame::title_key(Shell& /*shell*/, int key) {
     switch (key) {
         case '!':
             console::set_cursor(22, 4);
-            console::put_string("A re-creation for the Octagon Collection");
+            console::put_string("TORNIX - reversi by Octagon Software");
             break;
         case vocab::KEY_F2: s.play_to_lose = int16_t(1 - s.play_to_lose); break;
         case vocab::KEY_F1: s.corner_shape = int16_t((s.corner_shape + 1) % CORNER_SHAPES); break;

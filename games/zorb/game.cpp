@@ -11,7 +11,7 @@ constexpr int BORDER_TICKS = 17;
 constexpr int DEMO_PAUSE_TICKS = 25;
 constexpr int TITLE_COLOUR = 12;
 
-constexpr const char* CREDIT = "Re-created in C++ for today's machines";
+constexpr const char* CREDIT = "A maze adventure from Octagon Software";
 constexpr const char* CREDIT_INDENT = "                   ";
 
 constexpr const char* HELP[] = {
