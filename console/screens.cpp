@@ -85,21 +85,18 @@ const char* const PAGE_2 =
     "    A picture generator: one seed number names one picture, grown row by row\n"
     "    by a cellular automaton. Leave it running as a continuous show.\n";
 
+// The typewriter writes from row 10, column 1, and the form keeps to the
+// nine rows above it.
 const char* const ORDER_FORM =
     "                   O C T A G O N   -   O R D E R   F O R M\n"
     "\n"
     "  One game: 10.00        Any three games: 25.00        All eight games: 40.00\n"
     "  Each order comes on one disk with the latest versions and printed rules.\n"
-    "\n"
-    "  Type your name and address and the games you order below: ENTER starts a new\n"
-    "  line, BACKSPACE erases. Then press PrtSc to print this form. Type ! to see\n"
-    "  the pages again, or press ESC to leave.\n"
-    "  ----------------------------------------------------------------------------\n"
-    "\n\n\n\n\n\n\n\n\n\n"
-    "  ----------------------------------------------------------------------------\n"
-    "  Post the printed form with your payment to:  Octagon Software,\n"
-    "  PO Box 8, Harbour Lane, Newtown.  Please make cheques payable to Octagon\n"
-    "  Software.                              Thank you for supporting shareware!\n";
+    "  Post the printed form with your payment to: Octagon Software, PO Box 8,\n"
+    "  Harbour Lane, Newtown.  Please make cheques payable to Octagon Software.\n"
+    "  Type your name, address and order below. ENTER starts a new line, BACKSPACE\n"
+    "  erases. PrtSc prints this form, ! shows the pages again and ESC leaves.\n"
+    "------------------------ Thank you for supporting shareware! ------------------\n";
 
 void colour_rows(std::initializer_list<int> rows, int attribute) {
     for (int row : rows) text_screen(attribute, row);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "fixture.h"
 
 using namespace console;
@@ -63,6 +66,29 @@ TEST(OrderForm, TypewriterAndItsTwoWaysOut) {
     f.type("abc\x1b");
     EXPECT_EQ(order_form(), 0);
     EXPECT_EQ(f.row_text(10, 1, 4), "abc ");
+}
+
+TEST(OrderForm, TypingAreaFromRowTenLeavesTheFormWhole) {
+    ConsoleFixture f(Program::Talven);
+    f.type("\x1b");
+    ASSERT_EQ(order_form(), 0);
+    std::vector<std::string> form;
+    for (int row = 1; row <= 25; ++row) form.push_back(f.row_text(row));
+    const std::string blank(80, ' ');
+    EXPECT_NE(form[0], blank);
+    EXPECT_NE(form[8], blank);  // the line above the typing
+    for (int row = 10; row <= 25; ++row) EXPECT_EQ(form[size_t(row - 1)], blank) << "row " << row;
+
+    // Sixteen lines typed to column 79, the most before the screen scrolls.
+    std::string typed;
+    for (int line = 0; line < 16; ++line) {
+        if (line) typed += '\r';
+        typed += std::string(79, char('a' + line));
+    }
+    f.type(typed + "\x1b");
+    ASSERT_EQ(order_form(), 0);
+    for (int row = 1; row <= 9; ++row) EXPECT_EQ(f.row_text(row), form[size_t(row - 1)]) << "row " << row;
+    for (int row = 10; row <= 25; ++row) EXPECT_EQ(f.row_text(row, 1, 79), std::string(79, char('a' + row - 10))) << "row " << row;
 }
 
 TEST(Notice, NamesTheProgramAndWaitsForSpaceWithoutAPrompt) {
