@@ -90,20 +90,27 @@ const char* mode_name(int16_t mode) { return MODE_NAMES[mode % 3]; }
 
 void help_pages(Quarn& q) { boardshell::show_help_pages(q.shell, PAGES, 3); }
 
-// From column 25, row 3; the shell sets colour 11 for the options line.
-void QuarnHooks::title_text(boardshell::Shell& /*shell*/) {
-    console::set_text_colour(15);
-    console::put_string("     +    Q U A R N    +\n\n");
-    console::set_text_colour(14);
-    console::put_string(CREDIT);
-    console::set_text_colour(10);
-    console::put_string(INTRODUCTION);
-    console::set_text_colour(15);
-    console::put_string("                       Hit SPACE to play, ESC to Exit.");
+// From column 25, row 3: the texts in their colours.
+void title_text() {
+    static constexpr struct {
+        int colour;
+        const char* text;
+    } TEXTS[] = {
+        {15, "     +    Q U A R N    +\n\n"},
+        {14, CREDIT},
+        {10, INTRODUCTION},
+        {15, "                       Hit SPACE to play, ESC to Exit."},
+    };
+    for (const auto& t : TEXTS) {
+        console::set_text_colour(t.colour);
+        console::put_string(t.text);
+    }
 }
 
-void QuarnHooks::options_line(boardshell::Shell& shell) {
-    const Settings& s = quarn.board.settings;
+// The board's size goes to the shell with every change.
+void options_line(Quarn& q) {
+    const Settings& s = q.board.settings;
+    boardshell::Shell& shell = q.shell;
     shell.geometry.width = s.board_width;
     shell.geometry.height = s.board_height;
     shell.geometry.stride = int16_t(s.board_width + 2);
@@ -119,8 +126,8 @@ void QuarnHooks::options_line(boardshell::Shell& shell) {
     console::put_string(" (+/-)  ");
 }
 
-bool QuarnHooks::title_key(boardshell::Shell& /*shell*/, int key) {
-    Settings& s = quarn.board.settings;
+void title_key(Quarn& q, int key) {
+    Settings& s = q.board.settings;
     switch (key) {
         case '!':
             console::set_cursor(18, 4);
@@ -136,7 +143,6 @@ bool QuarnHooks::title_key(boardshell::Shell& /*shell*/, int key) {
         case '+': change_men(s, 1); break;
         default: break;
     }
-    return false;  // the shell shows the options line after every key
 }
 
 }  // namespace quarn
