@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "platform/machine.h"
 #include "program.h"
 #include "vocab/keys.h"
 
@@ -23,13 +24,18 @@ constexpr int ROW_IQ = 15;
 constexpr int ROW_BEST_LINE = 25;
 constexpr int LINE_PLACES = 14;
 
+// The second build reads the clock only at the root, and a headless clock
+// moves only by reads: each position evaluated since the last reading is
+// charged as this many polls there (no cost in a window).
+constexpr uint32_t POLLS_PER_POSITION = 2;
+
 int32_t ticks_since(uint32_t start) { return int32_t(console::read_ticks() - start); }
 
 // The search's clock, keyboard and panel rows.
 class PanelSearchIO final : public SearchIO {
 public:
     explicit PanelSearchIO(Talven& t) : talven(t) {}
-    uint32_t read_ticks() override { return console::read_ticks(); }
+    uint32_t read_ticks() override;
     int poll_key() override { return console::poll_key(); }
     void show_iteration(int iq, int32_t elapsed_ticks) override;
     void show_progress(const RootProgress& p) override;
@@ -37,7 +43,19 @@ public:
     void report_overflow(OverflowKind kind, const int16_t* from_squares, int count) override;
 
     Talven& talven;
+    uint32_t charged_positions = 0;
 };
+
+uint32_t PanelSearchIO::read_ticks() {
+    if (second_build(talven)) {
+        const uint32_t positions = talven.search.eval.positions;
+        const uint32_t fresh = positions >= charged_positions ? positions - charged_positions : positions;
+        charged_positions = positions;
+        platform::Host& host = console::machine().host();
+        for (uint32_t i = 0; i < fresh * POLLS_PER_POSITION; ++i) host.charge_poll();
+    }
+    return console::read_ticks();
+}
 
 void show_seconds(int32_t elapsed_ticks) {
     console::status_text("Sec : ", ROW_SECONDS);
@@ -90,6 +108,7 @@ void PanelSearchIO::show_best_line(const uint16_t* line, int length) {
         }
         console::pad_to_column(5);
     }
+    console::set_text_colour(10);  // the rows shown next (Sec, Pos, IQ) keep row 11's colour
 }
 
 void PanelSearchIO::report_overflow(OverflowKind kind, const int16_t* from_squares, int count) {

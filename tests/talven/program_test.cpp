@@ -232,6 +232,21 @@ TEST_F(ComputerMove, ControlFForcesTheMoveAndSpaceTogglesTheBestLine) {
     EXPECT_EQ(t->shell.play.best_line, 0);
 }
 
+// The best line is drawn in colour 2 between the root's rows; the rows the
+// search writes next (the next iteration's "IQ:") keep colour 10.
+TEST_F(ComputerMove, RowsAfterTheBestLineKeepTheirColour) {
+    t->book_off = 1;
+    t->shell.level.level_seconds = 1;
+    start_game();
+    boardshell::computer_turn(t->shell);
+    ASSERT_GT(t->search.iq, talven::FIRST_IQ);  // a second iteration showed its IQ
+    const int column = console::display.status_column - 1;
+    EXPECT_EQ(status_row(15, 3), "IQ:");
+    EXPECT_EQ(machine.video.text_colour(column, 14), 10);
+    EXPECT_NE(row_text(25, 1, 1), " ");
+    EXPECT_EQ(machine.video.text_colour(0, 24), 2);
+}
+
 TEST_F(ComputerMove, EscapeEndsAutoPlay) {
     t->book_off = 1;
     start_game();

@@ -103,5 +103,21 @@ TEST(SecondBuild, EscapeAtTheRootStopsTheThinking) {
     EXPECT_EQ(f.t->search.stop, talven::STOP_ABORT);
 }
 
+// The timed search reads the clock only at the root; on the virtual clock
+// the positions searched between readings are charged, so the deepening
+// ends near its budget instead of running on (level 1: 18 ticks).
+TEST(SecondBuild, TimedSearchEndsOnTheVirtualClock) {
+    ProgramFixture f(true);
+    f.t->book_off = 1;
+    f.t->shell.level.level_seconds = 1;
+    f.start_game();
+    const uint64_t start = f.host.now;
+    boardshell::computer_turn(f.t->shell);
+    EXPECT_EQ(f.t->board.history_length, 1);
+    const double seconds = double(f.host.now - start) / 1e6;
+    EXPECT_GT(seconds, 0.5);
+    EXPECT_LT(seconds, 4.0);
+}
+
 }  // namespace
 }  // namespace talven_program_test
