@@ -92,8 +92,8 @@ const char* const ORDER_FORM =
     "\n"
     "  One game: 10.00        Any three games: 25.00        All eight games: 40.00\n"
     "  Each order comes on one disk with the latest versions and printed rules.\n"
-    "  Post the printed form with your payment to: Octagon Software, PO Box 8,\n"
-    "  Harbour Lane, Newtown.  Please make cheques payable to Octagon Software.\n"
+    "  Post the printed form and your payment to: Octagon Software, 8 Harbour Lane,\n"
+    "  Newtown.  Please make cheques payable to Octagon Software.\n"
     "  Type your name, address and order below. ENTER starts a new line, BACKSPACE\n"
     "  erases. PrtSc prints this form, ! shows the pages again and ESC leaves.\n"
     "------------------------ Thank you for supporting shareware! ------------------\n";
