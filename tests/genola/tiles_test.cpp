@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -56,6 +57,23 @@ TEST(TileFile, BallsShowTheirColoursAndTileThreeIsThePlainStone) {
     EXPECT_EQ(tile_pixel(&tiles[2 * TILE_BYTES], 12, 9), 9);  // light blue
     EXPECT_EQ(std::memcmp(&tiles[0], &tiles[3 * TILE_BYTES], TILE_BYTES), 0);
     EXPECT_NE(std::memcmp(&tiles[0], &tiles[1 * TILE_BYTES], TILE_BYTES), 0);
+}
+
+TEST(TileArt, BallsAreRoundOnTheTallPixelsOf640x350) {
+    for (const TileArt* art : {&GREY_BALL_ART, &BLUE_BALL_ART}) {
+        int left = TILE_WIDTH, right = -1, top = TILE_HEIGHT, bottom = -1;
+        for (int y = 0; y < TILE_HEIGHT; ++y)
+            for (int x = 0; x < TILE_WIDTH; ++x)
+                if (art_colour((*art)[y][x]) >= 0) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0);
+        // A pixel of 640 x 350 is 1.37 times as tall as it is wide.
+        double aspect = (right - left + 1) / ((bottom - top + 1) * 1.37);
+        EXPECT_GT(aspect, 0.92);
+        EXPECT_LT(aspect, 1.08);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace pelton {
@@ -88,6 +89,43 @@ TEST(PeltonTiles, DigitsAreBricksWithTheirNumberCutOut) {
     }
     // More strokes cut out of an 8-ish digit than of a 1.
     EXPECT_GT(pixels_in(DIGIT_1), pixels_in(DIGIT_1 + 1));
+}
+
+// The width over the height of the pixels in the box that match, as seen
+// on 640 x 200, where a pixel is 2.4 times as tall as it is wide.
+double screen_aspect(int code, bool set, int x0, int y0, int x1, int y1) {
+    int left = 16, right = -1, top = 10, bottom = -1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (tile_pixel(code, x, y) == set) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return 0;
+    return (right - left + 1) / ((bottom - top + 1) * 2.4);
+}
+
+TEST(PeltonTiles, TargetsAreAboutAsTallAsWideOnTheScreen) {
+    for (int t : {RING, CRYSTAL, JEWEL, STAR, SMALL_CROSS, DIAMOND, HEART}) {
+        double aspect = screen_aspect(t, true, 0, 0, 15, 9);
+        EXPECT_GT(aspect, 0.75) << "tile " << t;
+        EXPECT_LT(aspect, 1.25) << "tile " << t;
+        // A free column each side keeps a row of them apart.
+        for (int y = 0; y < 10; ++y) EXPECT_FALSE(tile_pixel(t, 0, y) || tile_pixel(t, 15, y)) << "tile " << t;
+    }
+}
+
+TEST(PeltonTiles, DigitsKeepTheProportionsOfPrintedFigures) {
+    // The cut inside the brick: seven rows high and, from 2 on, at least
+    // half as wide as high on the screen.
+    for (int d = 2; d <= 7; ++d) {
+        EXPECT_GE(screen_aspect(DIGIT_1 + d - 1, false, 1, 1, 14, 7), 0.5) << d;
+        for (int y = 1; y <= 7; ++y) {
+            bool cut = false;
+            for (int x = 1; x <= 14; ++x) cut |= !tile_pixel(DIGIT_1 + d - 1, x, y);
+            EXPECT_TRUE(cut) << d << " row " << y;
+        }
+    }
 }
 
 }  // namespace
