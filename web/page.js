@@ -45,19 +45,28 @@ const page = {
     if (this.wake) this.wake();
   },
 
+  // Resolves after `ms`, or as soon as an event is queued. A short timer
+  // starts from a message task, so that browsers do not stretch it to 4 ms.
   wait(ms) {
     if (this.queue.length) return Promise.resolve();
+    if (!this.channel) {
+      this.channel = new MessageChannel();
+      this.channel.port1.onmessage = () => { if (this.onMessage) this.onMessage(); };
+    }
     return new Promise(resolve => {
       let timer = 0;
-      const done = () => { clearTimeout(timer); this.wake = null; resolve(); };
+      const done = () => { clearTimeout(timer); this.wake = this.onMessage = null; resolve(); };
       this.wake = done;
-      if (ms <= 0) {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = done;
-        channel.port2.postMessage(0);
-      } else {
+      if (ms >= 4) {
         timer = setTimeout(done, ms);
+        return;
       }
+      this.onMessage = () => {
+        this.onMessage = null;
+        if (ms < 0.05) done();
+        else timer = setTimeout(done, ms);
+      };
+      this.channel.port2.postMessage(0);
     });
   },
 

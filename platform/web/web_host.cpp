@@ -137,13 +137,15 @@ bool WebHost::take_events() {
     return any;
 }
 
-// The screen is shown as the sleep begins; after that only page events and
-// the text cursor's blink wake the host.
+// The screen is shown as the sleep begins (a short sleep waits for its
+// frame's time); after that only page events and the text cursor's blink
+// wake the host.
 void WebHost::sleep_until(uint64_t t_us) {
     bool shown = false;
     for (;;) {
         uint64_t now = now_us();
-        if (!shown && now + FRAME_US / 2 >= next_frame_us_) {
+        bool long_sleep = t_us >= now + FRAME_US;
+        if (!shown && (long_sleep || now + FRAME_US / 2 >= next_frame_us_)) {
             present_frame(now);
             shown = true;
         }

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { Browser, serve, sleep } from './cdp.mjs';
+import { Browser, browserCpuSeconds, serve, sleep } from './cdp.mjs';
 import { browserKey, readPng, scriptSteps } from './script.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -103,7 +103,7 @@ async function checkPixels(program, script, lines) {
   const r = await matchCanvas(page, png);
   assert.equal(r.size, `${png.width}x${png.height}`, 'the canvas is at the mode\'s resolution');
   assert.equal(r.diff, 0, `pixels that differ from ${script}'s snapshot`);
-  return page;
+  await page.close();
 }
 
 test('GENOLA: the keys of its EGA script give the snapshot\'s pixels', async () => {
@@ -126,6 +126,7 @@ test('A key typed reaches the program: GENOLA\'s E leaves the title for EGA', as
   const dir = runHeadless('genola', ['wait 0.5s', 'key e', 'wait 0.5s', 'snap e.png'], 'genola-key');
   const png = readPng(join(dir, 'e.png'));
   assert.deepEqual(now.slice(0, 2), [png.width, png.height]);
+  await page.close();
 });
 
 function speakerLog(dir) {
@@ -142,6 +143,7 @@ for (const program of ['genola', 'pelton']) {
     await sleep(300);
     assert.deepEqual(await page.evaluate('window.dosPage.speakerLog()'), expected);
     assert.ok(await page.evaluate('window.dosPage.stats.audioPeak') > 0.05, 'the rendered samples sound');
+    await page.close();
   });
 }
 
@@ -159,6 +161,7 @@ test('GENOLA\'s saved tile file survives a reload', async () => {
   const bytes = await page.evaluate('Array.from(Module.dosFS.readFile(Module.dosHome + "/mini.tmp"))');
   assert.deepEqual(Buffer.from(bytes), saved);
   assert.equal(await page.evaluate('document.getElementById("files").value'), 'mini.tmp');
+  await page.close();
 });
 
 // Figures, printed, never asserted.
@@ -173,20 +176,33 @@ test('figures: first frame, download size, CPU while waiting, key to screen', as
     const bytes = files.reduce((n, f) => n + statSync(join(SITE, f)).size, 0);
     const gz = files.reduce((n, f) => n + gzipSync(readFileSync(join(SITE, f))).length, 0);
     await sleep(3000);
-    await page.send('Performance.enable');
-    const task = async () => (await page.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
-    const t0 = await task(), w0 = Date.now();
+    const c0 = browserCpuSeconds(browser), w0 = Date.now();
     await sleep(5000);
-    const cpu = (await task() - t0) / ((Date.now() - w0) / 1000) * 100;
+    const c1 = browserCpuSeconds(browser), wall = (Date.now() - w0) / 1000;
+    const tab = (c1[0] - c0[0]) / wall * 100, all = (c1[1] - c0[1]) / wall * 100;
+    await page.close();
     lines.push(`${program}: first frame ${first.toFixed(0)} ms after navigation; download ${(bytes / 1024).toFixed(0)} KiB ` +
-               `(${(gz / 1024).toFixed(0)} KiB gzipped); main thread ${cpu.toFixed(2)} % busy while waiting for a key`);
+               `(${(gz / 1024).toFixed(0)} KiB gzipped); waiting for a key: the tab ${tab.toFixed(1)} % of a core, ` +
+               `the whole browser ${all.toFixed(1)} %`);
   }
-  const page = await openProgram('genola');
-  await sleep(500);
-  await page.key(browserKey('e'));
-  await page.waitFor('window.dosPage.stats.keyLatencyMs.length > 0');
-  const s = await page.evaluate('window.dosPage.stats');
-  lines.push(`genola: key to screen ${s.keyLatencyMs[0].toFixed(1)} ms; audio latency ${s.audioLatencyMs.toFixed(1)} ms ` +
+  // E on GENOLA's title changes the screen at once: five loads, one key each.
+  const page = await browser.newPage();
+  const keys = [];
+  let audio = 0;
+  for (let i = 0; i < 5; i++) {
+    await page.navigate(`${origin}/?program=genola&scale=1`);
+    await page.waitFor('window.dosPage.stats.frames > 0');
+    await sleep(300);
+    await page.key(browserKey('e'));
+    await page.waitFor('window.dosPage.stats.keyLatencyMs.length > 0');
+    const s = await page.evaluate('window.dosPage.stats');
+    keys.push(s.keyLatencyMs[0]);
+    audio = s.audioLatencyMs;
+  }
+  keys.sort((a, b) => a - b);
+  lines.push(`genola: key to canvas ${keys[2].toFixed(1)} ms median, ${keys[4].toFixed(1)} ms at most (5 keys), ` +
+             `then up to one display refresh; audio latency ${audio.toFixed(1)} ms ` +
              `(two render blocks, one in the graph, and the context's own)`);
+  await page.close();
   console.log(lines.join('\n'));
 });

@@ -2,13 +2,13 @@
 // npm packages), and a static file server for the site folder.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-export function serve(root) {
+export function serve(root, port = 0) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[\/\\])+/, '');
     let file = join(root, path);
@@ -22,7 +22,7 @@ export function serve(root) {
       res.end();
     }
   });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise(resolve => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
 export function browserPath() {
@@ -84,7 +84,7 @@ export class Browser {
   async newPage() {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const p = new Page(this, sessionId);
+    const p = new Page(this, sessionId, targetId);
     await p.send('Page.enable');
     await p.send('Runtime.enable');
     return p;
@@ -94,14 +94,24 @@ export class Browser {
     try { await Promise.race([this.send('Browser.close'), new Promise(r => setTimeout(r, 2000))]); } catch {}
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // The browser's helpers may still be writing the profile for a moment.
+    for (let i = 0; ; i++) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        if (i === 30) throw e;
+        await sleep(100);
+      }
+    }
   }
 }
 
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.console = [];
     browser.listeners.push(m => {
       if (m.sessionId !== sessionId) return;
@@ -113,6 +123,8 @@ export class Page {
   }
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+
+  close() { return this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
 
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
@@ -157,6 +169,32 @@ export class Page {
     await this.send('Input.dispatchKeyEvent', down);
     await this.send('Input.dispatchKeyEvent', { ...down, type: 'keyUp', text: undefined });
   }
+}
+
+// CPU seconds used so far by the browser's processes: [renderers, all].
+export function browserCpuSeconds(browser) {
+  const hz = 100;  // USER_HZ
+  const procs = new Map();
+  for (const pid of readdirSync('/proc').filter(d => /^\d+$/.test(d))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      procs.set(Number(pid), { parent: Number(f[1]), seconds: (Number(f[11]) + Number(f[12])) / hz,
+                               renderer: cmdline.includes('--type=renderer') });
+    } catch { /* gone */ }
+  }
+  const ours = pid => {
+    for (let p = pid; p > 1; p = procs.get(p)?.parent ?? 0) if (p === browser.child.pid) return true;
+    return false;
+  };
+  let renderers = 0, all = 0;
+  for (const [pid, p] of procs) {
+    if (!ours(pid)) continue;
+    all += p.seconds;
+    if (p.renderer) renderers += p.seconds;
+  }
+  return [renderers, all];
 }
 
 export const sleep = ms => new Promise(r => setTimeout(r, ms));
