@@ -6,3 +6,5 @@ scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The programs in a real browser, when Emscripten and Chromium are installed.
+if scripts/web.sh available; then scripts/web.sh test; fi
