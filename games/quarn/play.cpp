@@ -61,7 +61,9 @@ public:
     int read_click() override {
         const console::MouseReply m = console::input.use_mouse ? console::query_mouse_driver(3) : console::MouseReply{};
         const int s = m.buttons == 1 ? boardshell::pointer_to_square(quarn.shell, m.x, m.y) : 0;
-        return s > 0 ? s : -1;
+        // The button still held on the piece itself is no choice: the blink
+        // goes on with its waits.
+        return s > 0 && s != shown_from ? s : -1;
     }
     void print_status(int row, int colour, const char* text) override {
         with_pointer_hidden([&] {
@@ -78,6 +80,7 @@ public:
     }
     // The piece on every destination, its own square empty.
     void show_targets(const Board& b, const MoveList& m, int from) override {
+        shown_from = from;
         with_pointer_hidden([&] {
             for_each_target(m, [&](int to) { draw_at(quarn, to, b.squares[from]); });
             draw_at(quarn, from, SQ_EMPTY);
@@ -103,6 +106,7 @@ public:
 
 private:
     Quarn& quarn;
+    int shown_from = -1;
 };
 
 }  // namespace
