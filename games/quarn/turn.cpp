@@ -126,7 +126,6 @@ bool take_book_move(Quarn& q, RandomGenerator& random) {
     s.best_score[1] = 0;
     if (find_move(b, q.moves, from, to) == 0) {
         console::sound_sweep();
-        console::set_text_colour(12);
         console::status_line("Bad Book!", ROW_DEPTH);
         return false;
     }
