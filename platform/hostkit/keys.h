@@ -16,11 +16,46 @@ struct DosKey {
 // as typed characters are `Other`.
 enum class KeyId : uint8_t {
     Other,
-    Escape, Backspace, Tab, Enter,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-    Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
-    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
-    KeypadPeriod, KeypadEnter, KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide,
+    Escape,
+    Backspace,
+    Tab,
+    Enter,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    Home,
+    Up,
+    PageUp,
+    Left,
+    Right,
+    End,
+    Down,
+    PageDown,
+    Insert,
+    Delete,
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    KeypadPeriod,
+    KeypadEnter,
+    KeypadPlus,
+    KeypadMinus,
+    KeypadMultiply,
+    KeypadDivide,
     PrintScreen,
 };
 
@@ -48,5 +83,9 @@ enum class HostKey { None, ToggleFullscreen, SaveScreenshot };
 KeyPress map_dos_key(KeyId id, char letter, KeyMods mods);
 
 HostKey classify_host_key(KeyId id, KeyMods mods);
+
+// The key's KeyboardEvent.code ("Numpad7"), nullptr for KeyId::Other.
+const char* key_code_name(KeyId id);
+constexpr int KEY_ID_COUNT = int(KeyId::PrintScreen) + 1;
 
 }  // namespace platform

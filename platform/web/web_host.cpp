@@ -15,18 +15,16 @@
 #include "platform/web/web_keys.h"
 
 // The page's side (web/page.js keeps it as Module.dosPage).
-EM_JS(void, page_attach, (void* host, const char* title, const char* key_names), {
-    Module.dosPage.attach(host, UTF8ToString(title), UTF8ToString(key_names));
-});
+EM_JS(void, page_attach, (void* host, const char* title, const char* key_names),
+      { Module.dosPage.attach(host, UTF8ToString(title), UTF8ToString(key_names)); });
 EM_JS(int, page_next_event, (int* out), {
     var e = Module.dosPage.nextEvent();
     if (!e) return 0;
     for (var i = 0; i < e.length; i++) HEAP32[(out >> 2) + i] = e[i];
     return 1;
 });
-EM_JS(void, page_put_image, (const void* rgba, int w, int h, int x, int y, int rw, int rh), {
-    Module.dosPage.putImage(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h, x, y, rw, rh);
-});
+EM_JS(void, page_put_image, (const void* rgba, int w, int h, int x, int y, int rw, int rh),
+      { Module.dosPage.putImage(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h, x, y, rw, rh); });
 EM_JS(void, page_show_cursor, (int shown), { Module.dosPage.showCursor(shown); });
 EM_JS(void, page_program_ended, (), { Module.dosPage.programEnded(); });
 EM_JS(void, page_toggle_fullscreen, (), { Module.dosPage.toggleFullscreen(); });
@@ -40,8 +38,8 @@ namespace {
 
 constexpr uint64_t FRAME_US = 1000000 / 60;
 constexpr uint64_t FRAME_SLACK_US = 4000;
-constexpr uint64_t YIELD_US = FRAME_US;    // a busy program lets the page run this often
-constexpr uint64_t WORK_SLACK_US = 2000;   // charged work may run this far ahead of the clock
+constexpr uint64_t YIELD_US = FRAME_US;   // a busy program lets the page run this often
+constexpr uint64_t WORK_SLACK_US = 2000;  // charged work may run this far ahead of the clock
 constexpr uint64_t IDLE_LIMIT_US = 1000000;
 constexpr uint64_t BLINK_US = 16 * FRAME_US;
 constexpr int SCALE_LIMIT = 1 << 20;
@@ -59,9 +57,7 @@ enum PageEvent {
 enum ModifierBit { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD_NUM_LOCK = 16 };
 
 // ABGR in memory order R, G, B, A, as ImageData holds it.
-uint32_t rgba_of(uint32_t rgb) {
-    return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
+uint32_t rgba_of(uint32_t rgb) { return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
 class WebHost final : public Host {
 public:
@@ -101,7 +97,7 @@ private:
     SharpScaler scaler_;
     std::vector<uint32_t> output_;  // the canvas's pixels, RGBA
     int canvas_w_ = 640, canvas_h_ = 480;
-    bool one_to_one_ = false;       // the canvas shows the mode's own pixels
+    bool one_to_one_ = false;  // the canvas shows the mode's own pixels
     bool dirty_ = true;
     uint64_t next_frame_us_ = 0;
     uint64_t next_yield_us_ = 0;

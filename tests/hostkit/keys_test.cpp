@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -60,6 +63,22 @@ TEST(KeyTable, AltEnterAndPrintScreenBelongToTheHost) {
     EXPECT_EQ(classify_host_key(KeyId::Enter, NONE), HostKey::None);
     EXPECT_EQ(classify_host_key(KeyId::PrintScreen, NONE), HostKey::SaveScreenshot);
     EXPECT_EQ(classify_host_key(KeyId::F1, KeyMods{.alt = true}), HostKey::None);
+}
+
+// The browser host finds keys by KeyboardEvent.code.
+TEST(KeyTable, EveryKeyHasItsOwnBrowserCode) {
+    EXPECT_EQ(key_code_name(KeyId::Other), nullptr);
+    std::set<std::string> seen;
+    for (int id = 1; id < KEY_ID_COUNT; ++id) {
+        const char* code = key_code_name(KeyId(id));
+        ASSERT_NE(code, nullptr) << id;
+        EXPECT_TRUE(seen.insert(code).second) << code;
+    }
+    EXPECT_STREQ(key_code_name(KeyId::Keypad7), "Numpad7");
+    EXPECT_STREQ(key_code_name(KeyId::KeypadPeriod), "NumpadDecimal");
+    EXPECT_STREQ(key_code_name(KeyId::Up), "ArrowUp");
+    EXPECT_STREQ(key_code_name(KeyId::Enter), "Enter");
+    EXPECT_STREQ(key_code_name(KeyId::KeypadEnter), "NumpadEnter");
 }
 
 }  // namespace

@@ -164,6 +164,44 @@ test('GENOLA\'s saved tile file survives a reload', async () => {
   await page.close();
 });
 
+test('A file uploaded through the page\'s control is a DOS file after a reload', async () => {
+  const file = join(work, 'GAME1.TGF');
+  const bytes = Buffer.from(Array.from({ length: 300 }, (_, i) => (i * 7) & 0xFF));
+  writeFileSync(file, bytes);
+  const page = await openProgram('tornix');
+  const { root } = await page.send('DOM.getDocument');
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload' });
+  await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+  await page.waitFor('window.dosPage.stats.filesSaved > 0');
+  await page.navigate(`${origin}/?program=tornix`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  assert.ok((await page.evaluate('window.dosPage.files()')).includes('GAME1.TGF'));
+  const stored = await page.evaluate('Array.from(Module.dosFS.readFile(Module.dosHome + "/GAME1.TGF"))');
+  assert.deepEqual(Buffer.from(stored), bytes);
+  await page.close();
+});
+
+test('The page keeps the programs\' keys from the browser and the right button from its menu', async () => {
+  const page = await openProgram('genola');
+  const prevented = await page.evaluate(`(() => {
+    const keys = [['F1', 'F1'], ['F5', 'F5'], ['F10', 'F10'], ['Tab', 'Tab'], ['Backspace', 'Backspace'],
+                  ['KeyC', 'c', true], ['Numpad7', '7'], ['F11', 'F11'], ['F12', 'F12']];
+    const out = {};
+    for (const [code, key, ctrlKey] of keys) {
+      const e = new KeyboardEvent('keydown', { code, key, ctrlKey: !!ctrlKey, cancelable: true, bubbles: true });
+      dispatchEvent(e);
+      out[(ctrlKey ? 'Ctrl+' : '') + code] = e.defaultPrevented;
+    }
+    const menu = new MouseEvent('contextmenu', { cancelable: true, bubbles: true, button: 2 });
+    document.getElementById('canvas').dispatchEvent(menu);
+    out.contextmenu = menu.defaultPrevented;
+    return out;
+  })()`);
+  assert.deepEqual(prevented, { F1: true, F5: true, F10: true, Tab: true, Backspace: true, 'Ctrl+KeyC': true,
+                                Numpad7: true, F11: false, F12: false, contextmenu: true });
+  await page.close();
+});
+
 // Figures, printed, never asserted.
 test('figures: first frame, download size, CPU while waiting, key to screen', async () => {
   const lines = [];
