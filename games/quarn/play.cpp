@@ -176,10 +176,10 @@ int play_shown_move(Quarn& q, int from, int to) {
     return play_game_move(q.board, q.moves, from, to, &io);
 }
 
-// CTRL-T: the mouse switch, as F9.
+// CTRL-T: the mouse switch, as F9, with the pointer hidden meanwhile.
 bool toggle_key(int key) {
     if (key != vocab::key_ctrl('T')) return false;
-    console::input.use_mouse = 1 - console::input.use_mouse;
+    with_pointer_hidden([] { console::input.use_mouse = 1 - console::input.use_mouse; });
     return true;
 }
 
