@@ -17,3 +17,7 @@ add_link_options(
   "SHELL:-s FORCE_FILESYSTEM=1"
   -lidbfs.js
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/pre.js")
+# Debian's Emscripten finds its JavaScript parser (acorn) only through NODE_PATH.
+if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
