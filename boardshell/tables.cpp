@@ -29,7 +29,7 @@ constexpr PanelText TALVEN_PANEL[] = {
 };
 constexpr PanelText QUARN_PANEL[] = {
     {1, 11, "+   Q U A R N   +"},
-    {3, 5, "Draughts by the board"},
+    {3, 5, "Draughts, 3 ways"},  // 16 columns: the panel beside a 10 x 10 board
     {22, 10, "F1 for SHOW/PASS."},
     {23, 10, "F10 for HELP."},
     {0, 0, nullptr},
