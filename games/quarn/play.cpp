@@ -128,12 +128,13 @@ void draw_status_panel(Quarn& q) {
     boardshell::Shell& sh = q.shell;
     sh.level.iq = q.search.iq;
     boardshell::show_panel_frame(sh);
-    boardshell::show_panel_side(sh, "WHITE move.", "BLACK move.", SIDE_WHITE);
-    boardshell::show_panel_cursor(sh);
-    put_cursor_number(q);
-    boardshell::show_panel_level(sh);
     console::set_text_colour(12);
     console::status_text(mode_label(q), ROW_MODE);
+    boardshell::show_panel_side(sh, "WHITE move.", "BLACK move.", SIDE_WHITE);
+    boardshell::show_panel_level(sh);
+    // The cursor row last: its colour 14 stays for the game's messages.
+    boardshell::show_panel_cursor(sh);
+    put_cursor_number(q);
 }
 
 int16_t show_game_over(Quarn& q) {
