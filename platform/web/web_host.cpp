@@ -44,13 +44,14 @@ constexpr uint64_t IDLE_LIMIT_US = 1000000;
 constexpr uint64_t BLINK_US = 16 * FRAME_US;
 constexpr int SCALE_LIMIT = 1 << 20;
 constexpr int MAX_EVENT_INTS = 8;
+constexpr int MOUSE_SPAN = 65536;  // the page gives pointer positions as fractions of the canvas
 constexpr int AUDIO_BLOCK_MAX = 16384;
 constexpr int SPEAKER_LOG_MAX = 1024;
 
 // What the page queues, as ints: the type, then its fields.
 enum PageEvent {
     EVENT_KEY = 1,     // KeyId, layout letter, modifier bits, typed character
-    EVENT_MOUSE = 2,   // x, y in canvas pixels, buttons (1 left, 2 right)
+    EVENT_MOUSE = 2,   // x, y in MOUSE_SPAN parts of the canvas, buttons (1 left, 2 right)
     EVENT_RESIZE = 3,  // canvas pixels wide, high; 1:1 mode
     EVENT_REDRAW = 4,
 };
@@ -208,7 +209,7 @@ void WebHost::handle_key(KeyId id, char letter, int mods, int typed) {
 void WebHost::handle_mouse(int x, int y, int buttons) {
     if (!machine_) return;
     int mx = 0, my = 0;
-    bool inside = map_point_to_mouse(x, y, {0, 0, canvas_w_, canvas_h_}, machine_->mouse_x_limit(),
+    bool inside = map_point_to_mouse(x, y, {0, 0, MOUSE_SPAN, MOUSE_SPAN}, machine_->mouse_x_limit(),
                                      machine_->mouse_y_limit(), mx, my);
     machine_->set_mouse(mx, my, buttons & 3);
     bool hide = inside && machine_->mouse.visible();

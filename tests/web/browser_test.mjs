@@ -21,6 +21,9 @@ const MATCH_TIMEOUT_MS = 20000;
 // count gets the same seed (the tick began 1 ms before, so the count stays
 // for 53 ms).
 const START_TIME = '12:00:13';
+// The host draws the mouse pointer over the picture, with its tip at the
+// driver's position, in this box; the snapshots have no pointer.
+const POINTER_W = 12, POINTER_H = 17;
 
 let server, browser, origin;
 const work = mkdtempSync(join(tmpdir(), 'dosgames-web-'));
@@ -56,9 +59,17 @@ async function openProgram(program) {
   return page;
 }
 
+// The canvas's page position of a mode pixel's centre (the canvas shows the
+// mode's own pixels).
+async function pixelOnPage(page, x, y) {
+  const r = await page.evaluate('(() => { const r = canvas.getBoundingClientRect(); return [r.x, r.y]; })()');
+  return [r[0] + x + 0.5, r[1] + y + 0.5];
+}
+
 async function play(page, steps) {
   for (const s of steps) {
     if (s.key) await page.key(browserKey(s.key));
+    else if (s.mouse) await page.mouse(...(await pixelOnPage(page, s.mouse[0], s.mouse[1])), s.mouse[2]);
     else await sleep(s.wait);
   }
 }
@@ -66,8 +77,9 @@ async function play(page, steps) {
 // Waits until the canvas shows exactly the reference's pixels, looking at
 // every frame the host draws (an animated screen matches once its state
 // comes round); returns the pixels that differed at the closest frame.
-async function matchCanvas(page, png) {
+async function matchCanvas(page, png, pointer = null) {
   const reference = png.rgb.toString('base64');
+  const box = pointer ? [pointer[0], pointer[1], pointer[0] + POINTER_W, pointer[1] + POINTER_H] : [0, 0, 0, 0];
   return page.evaluate(`new Promise(resolve => {
     const ref = Uint8Array.from(atob(${JSON.stringify(reference)}), c => c.charCodeAt(0));
     const page = window.dosPage, canvas = document.getElementById('canvas'), put = page.putImage;
@@ -83,8 +95,17 @@ async function matchCanvas(page, png) {
       if (canvas.width !== ${png.width} || canvas.height !== ${png.height}) return;
       const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let diff = 0;
-      for (let i = 0, j = 0; i < px.length; i += 4, j += 3)
+      const [bx0, by0, bx1, by1] = ${JSON.stringify(box)};
+      for (let i = 0, j = 0, p = 0; i < px.length; i += 4, j += 3, p++) {
+        const x = p % canvas.width, y = (p - x) / canvas.width;
+        if (x >= bx0 && x < bx1 && y >= by0 && y < by1) continue;
         if (px[i] !== ref[j] || px[i + 1] !== ref[j + 1] || px[i + 2] !== ref[j + 2]) diff++;
+      }
+      // Under the pointer: its white inside, one pixel right of its edge.
+      if (bx1 > bx0) {
+        const w = (by0 + 2) * canvas.width + bx0 + 1;
+        if (px[4 * w] !== 255 || px[4 * w + 1] !== 255 || px[4 * w + 2] !== 255) diff++;
+      }
       best = Math.min(best, diff);
       if (diff === 0) finish(0);
     };
@@ -100,7 +121,8 @@ async function checkPixels(program, script, lines) {
   const png = readPng(join(dir, 'screen.png'));
   const page = await openProgram(program);
   await play(page, steps);
-  const r = await matchCanvas(page, png);
+  const moves = steps.filter(s => s.mouse);
+  const r = await matchCanvas(page, png, moves.length ? moves[moves.length - 1].mouse : null);
   assert.equal(r.size, `${png.width}x${png.height}`, 'the canvas is at the mode\'s resolution');
   assert.equal(r.diff, 0, `pixels that differ from ${script}'s snapshot`);
   await page.close();
@@ -112,6 +134,10 @@ test('GENOLA: the keys of its EGA script give the snapshot\'s pixels', async () 
 
 test('PELTON: the keys of its CGA script give the snapshot\'s pixels', async () => {
   await checkPixels('pelton', 'tests/pelton/e2e/cga.script', 3);
+});
+
+test('TORNIX: the mouse of its EGA menu script (the right button held over Computer Go) gives its pixels', async () => {
+  await checkPixels('tornix', 'tests/tornix/e2e/menu_ega.script', 19);
 });
 
 test('A key typed reaches the program: GENOLA\'s E leaves the title for EGA', async () => {

@@ -112,6 +112,7 @@ export class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.targetId = targetId;
+    this.buttons = 0;
     this.console = [];
     browser.listeners.push(m => {
       if (m.sessionId !== sessionId) return;
@@ -160,6 +161,20 @@ export class Page {
                                   `.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
     for (const type of ['mousePressed', 'mouseReleased'])
       await this.send('Input.dispatchMouseEvent', { type, x: r[0], y: r[1], button: 'left', clickCount: 1 });
+  }
+
+  // Moves the pointer to (x, y) of the page with these buttons down (1 left,
+  // 2 right), pressing and releasing what changed.
+  async mouse(x, y, buttons) {
+    const was = this.buttons || 0;
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, buttons: was });
+    for (const [bit, button] of [[1, 'left'], [2, 'right']]) {
+      if ((was & bit) === (buttons & bit)) continue;
+      const now = (this.buttons = (this.buttons & ~bit) | (buttons & bit));
+      const type = buttons & bit ? 'mousePressed' : 'mouseReleased';
+      await this.send('Input.dispatchMouseEvent', { type, x, y, button, buttons: now, clickCount: 1 });
+    }
+    this.buttons = buttons;
   }
 
   async key(k) {

@@ -34,7 +34,8 @@ export function browserKey(name) {
   throw new Error(`unknown key ${name}`);
 }
 
-// The first `lines` lines of a script as steps ({key} or {wait: ms}), and
+// The first `lines` lines of a script as steps ({key}, {mouse: [x, y,
+// buttons]} in the mode's pixels, or {wait: ms}), and
 // the lines they came from; checks and snapshots are left out.
 export function scriptSteps(path, lines = Infinity) {
   const steps = [], kept = [];
@@ -42,9 +43,11 @@ export function scriptSteps(path, lines = Infinity) {
   for (const raw of text) {
     const line = raw.trim();
     let m;
-    if (/^(key|type|wait) /.test(line)) kept.push(line);
+    if (/^(key|type|wait|mouse) /.test(line)) kept.push(line);
     if ((m = /^key (\S+)$/.exec(line))) steps.push({ key: m[1], line });
     else if ((m = /^type "(.*)"$/.exec(line))) for (const c of m[1]) steps.push({ key: c, line });
+    else if ((m = /^mouse (\d+) (\d+)(?: (left|right|none))?$/.exec(line)))
+      steps.push({ mouse: [Number(m[1]), Number(m[2]), { left: 1, right: 2 }[m[3]] || 0], line });
     else if ((m = /^wait ([\d.]+)(s|ticks|frames)$/.exec(line))) {
       const n = Number(m[1]);
       steps.push({ wait: m[2] === 's' ? n * 1000 : m[2] === 'ticks' ? n * 1000 / 18.2065 : n * 1000 / 60, line });
