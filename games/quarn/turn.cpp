@@ -216,6 +216,7 @@ void computer_move(Quarn& q) {
     sync_side(q);
     console::status_line("", ROW_DEPTH);
     console::status_line("", ROW_MESSAGE);
+    console::set_text_colour(10);
     set_clock(q);
     count_pieces(q.board);
     // Each further jump of a capture is a step of its own.
