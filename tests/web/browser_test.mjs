@@ -228,6 +228,32 @@ test('The page keeps the programs\' keys from the browser and the right button f
   await page.close();
 });
 
+test('The canvas keeps 4:3 in the page as it resizes, and Alt+Enter or the button goes full screen', async () => {
+  const page = await browser.newPage();
+  await page.navigate(`${origin}/?program=genola`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  const shape = `(() => { const a = document.getElementById('screen').getBoundingClientRect();
+    const r = canvas.getBoundingClientRect();
+    return { area: [a.width, a.height], css: [r.width, r.height], pixels: [canvas.width, canvas.height] }; })()`;
+  for (const [width, height] of [[1000, 700], [600, 900]]) {
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    // The largest 4:3 box in the area, drawn at its own size in device pixels.
+    const fits = `(() => { const s = ${shape}; const w = Math.min(s.area[0], s.area[1] * 4 / 3);
+      return s.area[0] === ${width} && Math.abs(s.css[0] - w) < 1 && Math.abs(s.css[1] - w * 3 / 4) < 1 &&
+             s.pixels[0] === Math.round(s.css[0]) && s.pixels[1] === Math.round(s.css[1]); })()`;
+    await page.waitFor(fits, 5000);
+  }
+  const altEnter = { key: 'Enter', code: 'Enter', keyCode: 13, modifiers: 1 };
+  const full = 'document.fullscreenElement && document.fullscreenElement.id === "screen"';
+  await page.key(altEnter);
+  await page.waitFor(full);
+  await page.key(altEnter);
+  await page.waitFor('!document.fullscreenElement');
+  await page.click('#fullscreen');
+  await page.waitFor(full);
+  await page.close();
+});
+
 // Figures, printed, never asserted.
 test('figures: first frame, download size, CPU while waiting, key to screen', async () => {
   const lines = [];
