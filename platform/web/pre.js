@@ -12,8 +12,8 @@ Module.preRun.push(function () {
     FS.syncfs(false, function (err) { if (done) done(err); });
   };
   var write = FS.write, close = FS.close;
-  FS.write = function () {
-    written = true;
+  FS.write = function (stream) {
+    if (stream.node && FS.isFile(stream.node.mode)) written = true;
     return write.apply(FS, arguments);
   };
   FS.close = function () {

@@ -197,8 +197,9 @@ test('A file uploaded through the page\'s control is a DOS file after a reload',
   const page = await openProgram('tornix');
   const { root } = await page.send('DOM.getDocument');
   const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload' });
+  const saves = await page.evaluate('window.dosPage.stats.filesSaved');
   await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
-  await page.waitFor('window.dosPage.stats.filesSaved > 0');
+  await page.waitFor(`window.dosPage.stats.filesSaved > ${saves}`);
   await page.navigate(`${origin}/?program=tornix`);
   await page.waitFor('window.dosPage.stats.frames > 0');
   assert.ok((await page.evaluate('window.dosPage.files()')).includes('GAME1.TGF'));
