@@ -24,7 +24,6 @@ enum Port : uint16_t {
     PORT_INPUT_STATUS = 0x3DA,     // bit 3: vertical retrace
 };
 enum PortValue : uint8_t {
-    SEQUENCER_MAP_MASK = 0x02,         // sequencer register 2
     PIT_CHANNEL_2_SQUARE_WAVE = 0xB6,  // control word: channel 2, both bytes, mode 3
 };
 
