@@ -85,13 +85,13 @@ void blit_bitmap(int x, int y, int w, int h, const uint8_t* bitmap, int c) {
         return;
     }
     if (c >= 0) {
-        write_graphics_register(uint16_t((c >> 8) << 8 | 0x00));
-        write_graphics_register(uint16_t((c & 0xFF) << 8 | 0x01));
+        write_graphics_register(uint16_t((c >> 8) << 8 | platform::GRAPHICS_SET_RESET));
+        write_graphics_register(uint16_t((c & 0xFF) << 8 | platform::GRAPHICS_ENABLE_SET_RESET));
         copy_plane(x, y, w, h, bitmap);
         return;
     }
-    write_graphics_register(0x0000);
-    write_graphics_register(0x0001);
+    write_graphics_register(platform::GRAPHICS_SET_RESET);
+    write_graphics_register(platform::GRAPHICS_ENABLE_SET_RESET);
     for (int p = 0; p < 4; ++p) {
         select_planes(uint8_t(1 << p));
         copy_plane(x, y, w, h, bitmap + p * w * h);
@@ -102,16 +102,16 @@ void blit_bitmap(int x, int y, int w, int h, const uint8_t* bitmap, int c) {
 void fill_rect(int x, int y, int w, int h, uint8_t pattern, uint16_t colour) {
     if (ega()) {
         select_planes(0x0F);
-        write_graphics_register(uint16_t((colour >> 8) << 8 | 0x00));
-        write_graphics_register(uint16_t((colour & 0xFF) << 8 | 0x01));
+        write_graphics_register(uint16_t((colour >> 8) << 8 | platform::GRAPHICS_SET_RESET));
+        write_graphics_register(uint16_t((colour & 0xFF) << 8 | platform::GRAPHICS_ENABLE_SET_RESET));
     }
     for (int r = 0; r < h; ++r) {
         if (!row_on_screen(y + r)) continue;
         for (int c = 0; c < w; ++c) write_screen_byte(x + c, y + r, pattern);
     }
     if (ega()) {
-        write_graphics_register(0x0000);
-        write_graphics_register(0x0001);
+        write_graphics_register(platform::GRAPHICS_SET_RESET);
+        write_graphics_register(platform::GRAPHICS_ENABLE_SET_RESET);
     }
 }
 
@@ -125,8 +125,8 @@ void draw_glyph(int x, int y, uint8_t character, int colour) {
         return;
     }
     const uint8_t* glyph = platform::font_8x14(character);
-    write_graphics_register(0x0000);
-    write_graphics_register(0x0001);
+    write_graphics_register(platform::GRAPHICS_SET_RESET);
+    write_graphics_register(platform::GRAPHICS_ENABLE_SET_RESET);
     for (int p = 0; p < 4; ++p) {
         select_planes(uint8_t(1 << p));
         for (int r = 0; r < display.char_height && r < 14; ++r)

@@ -72,7 +72,7 @@ uint32_t Machine::read_ticks() {
 
 int Machine::retrace_hz() const {
     if (adapter != Adapter::VGA) return 60;
-    return video.mode() == 0x12 ? 60 : 70;
+    return video.mode() == MODE_VGA_640_480 ? 60 : 70;
 }
 
 bool Machine::retrace_at(uint64_t t_us) const {
