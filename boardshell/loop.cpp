@@ -104,9 +104,9 @@ int wait_command(Shell& shell, int& index) {
         if (shell.play.leave_game) return key;
         if (key && shell.hooks->toggle_key(shell, key)) key = 0;
         if (key && shell.play.auto_play) shell.play.auto_play = 0;
-        if (!key) blink_cursor(shell);
+        if (!key || shell.row->every_poll) blink_cursor(shell);
         index = command_index(shell, key);
-        if (has_mouse(shell) && index < 0) poll_mouse(shell, key, index);
+        if (has_mouse(shell) && (index < 0 || shell.row->every_poll)) poll_mouse(shell, key, index);
         if (shell.play.leave_game) return key;
         if (index >= 0 || shell.play.auto_play) return key;
         console::idle();

@@ -104,6 +104,7 @@ struct ProgramRow {
     bool centre_cursor;        // cursor starts at (W / 2, H / 2), else (1, 1)
     bool title_ctrl_c;         // CTRL-C returns from the title screen
     bool retrace_in_auto;      // TORNIX: the retrace wait stays in auto-play
+    bool every_poll;           // TALVEN, QUARN: blink and mouse on every poll, a key or not
 };
 
 // second_build: TALVEN's second build (no "h", CTRL-B or CTRL-C).

@@ -90,6 +90,7 @@ constexpr ProgramRow TALVEN_ROW = {
     .centre_cursor = true,
     .title_ctrl_c = true,
     .retrace_in_auto = false,
+    .every_poll = true,
 };
 
 // The second build: no "h", no CTRL-B, CTRL-C does not end the game.
@@ -133,6 +134,7 @@ constexpr ProgramRow QUARN_ROW = {
     .centre_cursor = true,
     .title_ctrl_c = true,
     .retrace_in_auto = false,
+    .every_poll = true,
 };
 
 constexpr ProgramRow TORNIX_ROW = {
@@ -165,6 +167,7 @@ constexpr ProgramRow TORNIX_ROW = {
     .centre_cursor = true,
     .title_ctrl_c = false,
     .retrace_in_auto = true,
+    .every_poll = false,
 };
 
 constexpr ProgramRow BELMOR_ROW = {
@@ -198,6 +201,7 @@ constexpr ProgramRow BELMOR_ROW = {
     .centre_cursor = true,
     .title_ctrl_c = false,
     .retrace_in_auto = false,
+    .every_poll = false,
 };
 
 constexpr ProgramRow SUMMET_ROW = {
@@ -230,6 +234,7 @@ constexpr ProgramRow SUMMET_ROW = {
     .centre_cursor = false,
     .title_ctrl_c = false,
     .retrace_in_auto = false,
+    .every_poll = false,
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "shell_fixture.h"
 #include "vocab/keys.h"
 
@@ -462,4 +464,68 @@ TEST(GameHooks, EscapeAndCtrlBFollowTheStringInTalven) {
     EXPECT_EQ(own.keys, (std::vector<int>{vocab::KEY_F1, vocab::KEY_ESC, vocab::key_ctrl('B')}));
     const int f1 = int(std::strchr(f.shell.row->command_keys, ';') - f.shell.row->command_keys);
     EXPECT_EQ(own.indices, (std::vector<int>{f1, length, length + 1}));
+}
+
+namespace {
+
+// Notes, for each of its own commands, whether the blink had seen the
+// tick count's bit 2 as it is now.
+struct BlinkSeen : FakeGame {
+    std::vector<bool> current;
+    bool game_command(Shell& shell, int, int) override {
+        current.push_back(shell.play.blink_bit == int(console::read_ticks() >> 2 & 1));
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(CommandLoop, TheDraughtsLoopsBlinkOnAPassWithAKeyToo) {
+    // TALVEN and QUARN blink on every poll; TORNIX and BELMOR only while no
+    // key is there.
+    for (auto [program, key, blinks] : {std::tuple{Program::Talven, 'd', true}, std::tuple{Program::Quarn, 'd', true},
+                                        std::tuple{Program::Tornix, 'c', false}, std::tuple{Program::Belmor, 'd', false}}) {
+        const int end_key = program == Program::Quarn ? vocab::KEY_ESC : CTRL_C;  // QUARN ignores CTRL-C
+        Loop f(program);
+        BlinkSeen seen;
+        f.shell.hooks = &seen;
+        // Four ticks flip bit 2 between the last poll and the key's.
+        f.then([&f, key = key] {
+            f.host.now += 4 * TICK_US;
+            f.machine.push_key(uint8_t(key), 0);
+        });
+        f.key(end_key);
+        ASSERT_TRUE(f.run_loop());
+        ASSERT_EQ(seen.current.size(), 1u);
+        EXPECT_EQ(seen.current[0], blinks) << int(program);
+    }
+}
+
+TEST(Mouse, InTheDraughtsLoopsAClickOverridesAKeyOfTheSamePoll) {
+    // TALVEN reads the mouse on every poll, so the click's ENTER replaces
+    // the "g"; BELMOR reads it only when no command key came, so it plays
+    // the "g" and the click, released meanwhile, is lost.
+    struct Case {
+        Program program;
+        int x, y, moves, computer_moves, column, row;
+    };
+    for (Case c : {Case{Program::Talven, 8 + 56 + 10, 1 + 82 + 5, 1, 1, 2, 3},
+                   Case{Program::Belmor, 8 + 48 + 10, 2 + 76 + 5, 0, 1, 4, 4}}) {
+        Loop f(c.program);
+        f.game.think_us = 50'000;
+        f.then([&f, c] {
+            f.machine.set_mouse(c.x, c.y, 1);
+            f.machine.push_key('g', 0);
+        });
+        f.mouse(c.x, c.y, 0, 10'000);
+        f.note_cursor();
+        f.key(CTRL_C);
+        ASSERT_TRUE(f.run_loop());
+        ASSERT_EQ(int(f.game.moves_at.size()), c.moves) << int(c.program);
+        if (c.moves) {
+            EXPECT_EQ(f.game.moves_at[0], c.row * 10 + c.column);
+        }
+        EXPECT_EQ(int(f.game.computer_sides.size()), c.computer_moves) << int(c.program);
+        EXPECT_TRUE(same(f.seen[0], c.column, c.row)) << int(c.program);
+    }
 }
