@@ -255,9 +255,10 @@ const page = {
     const input = document.getElementById('upload');
     document.getElementById('upload-button').onclick = () => input.click();
     input.onchange = () => { if (input.files[0]) this.upload(input.files[0]); input.value = ''; };
-    const time = new URLSearchParams(location.search).get('time');
+    const query = new URLSearchParams(location.search), args = [];
+    for (const name of ['time', 'speed']) if (query.get(name)) args.push('--' + name, query.get(name));
     window.Module = {
-      arguments: time ? ['--time', time] : [],
+      arguments: args,
       dosProgram: program.name,
       dosPage: this,
       onRuntimeInitialized: () => this.listFiles(),

@@ -16,27 +16,35 @@ int local_second_of_day() {
     return tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
 }
 
-// The page's `time=HH:MM:SS` as --time HH:MM:SS: the clock's start; -1 for none.
-int start_second(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) != "--time") continue;
-        int h = 0, m = 0, s = 0;
-        char extra = 0;
-        if (std::sscanf(argv[i + 1], "%d:%d:%d%c", &h, &m, &s, &extra) != 3) return -1;
-        if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
-        return h * 3600 + m * 60 + s;
-    }
-    return -1;
+constexpr Speed PAGE_SPEED = Speed::PC_386;  // the window's pace unless told
+
+// The value after `name` in the page's arguments, nullptr when absent.
+const char* option_value(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == name) return argv[i + 1];
+    return nullptr;
+}
+
+// The page's `time=HH:MM:SS` (--time): the clock's start; -1 for none or a bad one.
+int start_second(const char* time) {
+    int h = 0, m = 0, s = 0;
+    char extra = 0;
+    if (!time || std::sscanf(time, "%d:%d:%d%c", &h, &m, &s, &extra) != 3) return -1;
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
+    return h * 3600 + m * 60 + s;
 }
 
 }  // namespace
 
 // The browser's program runner: the page chose the program and may set the
-// clock's start.
+// clock's start and the speed (--time, --speed as in the window).
 int run_program(int argc, char** argv, const char* title, const std::function<void(Machine&)>& program) {
-    int second = start_second(argc, argv);
+    int second = start_second(option_value(argc, argv, "--time"));
+    const char* pace = option_value(argc, argv, "--speed");
     auto host = make_web_host(title);
     Machine m(*host, second < 0 ? local_second_of_day() : second);
+    m.speed = PAGE_SPEED;
+    if (pace && !parse_speed(pace, m.speed)) std::fprintf(stderr, "%s: unknown speed '%s'\n", title, pace);
     try {
         program(m);
     } catch (const ProgramExit&) {

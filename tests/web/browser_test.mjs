@@ -17,9 +17,9 @@ const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const SITE = resolve(process.env.DOSGAMES_SITE || join(ROOT, 'build-web/site'));
 const NATIVE = resolve(process.env.DOSGAMES_NATIVE || join(ROOT, 'build'));
 const MATCH_TIMEOUT_MS = 20000;
-// Both clocks start here, so a program seeding its generator from the tick
-// count gets the same seed (the tick began 1 ms before, so the count stays
-// for 53 ms).
+// Both clocks start here and both PCs run at full speed, as in the scripts,
+// so a program seeding its generator from the tick count gets the same seed
+// (the tick began 1 ms before, so the count stays for 53 ms).
 const START_TIME = '12:00:13';
 // The host draws the mouse pointer over the picture, with its tip at the
 // driver's position, in this box; the snapshots have no pointer.
@@ -53,7 +53,7 @@ function runHeadless(program, lines, name) {
 // the canvas at the mode's own pixels.
 async function openProgram(program) {
   const page = await browser.newPage();
-  await page.navigate(`${origin}/?scale=1&time=${START_TIME}`);
+  await page.navigate(`${origin}/?scale=1&time=${START_TIME}&speed=max`);
   await page.click(`#programs a[href*="program=${program}&"]`);
   await page.waitFor('window.dosPage.stats.frames > 0');
   return page;
