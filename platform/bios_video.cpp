@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 
+// The teletype's control characters.
+constexpr uint8_t BEL = 7, BS = 8, LF = 10, CR = 13;
+
 constexpr uint8_t TEXT_ATTRIBUTE = 0x07;  // grey on black, as set mode leaves the cells
 constexpr uint64_t TEXT_SCROLL_BYTES = (VideoAdapter::TEXT_BUFFER_ROWS - 1) * VideoAdapter::TEXT_COLUMNS * 2;
 
@@ -71,21 +74,10 @@ uint8_t BiosVideo::text_colour(const VideoAdapter& adapter, int column, int row)
 }
 
 bool BiosVideo::teletype(VideoAdapter& adapter, uint8_t ch, uint8_t colour) {
-    switch (ch) {
-        case 7: return true;
-        case 8:
-            ++work_.controls;
-            if (cursor_column_ > 0) --cursor_column_;
-            return false;
-        case 10:
-            ++work_.controls;
-            advance_line(adapter);
-            return false;
-        case 13:
-            ++work_.controls;
-            cursor_column_ = 0;
-            return false;
-        default: break;
+    if (ch == BEL) return true;
+    if (ch == BS || ch == LF || ch == CR) {
+        move_for_control(adapter, ch);
+        return false;
     }
     draw_cell(adapter, ch, colour);
     if (++cursor_column_ >= adapter.text_columns()) {
@@ -93,6 +85,13 @@ bool BiosVideo::teletype(VideoAdapter& adapter, uint8_t ch, uint8_t colour) {
         advance_line(adapter);
     }
     return false;
+}
+
+void BiosVideo::move_for_control(VideoAdapter& adapter, uint8_t ch) {
+    ++work_.controls;
+    if (ch == BS) cursor_column_ = std::max(cursor_column_ - 1, 0);
+    else if (ch == LF) advance_line(adapter);
+    else cursor_column_ = 0;
 }
 
 void BiosVideo::advance_line(VideoAdapter& adapter) {

@@ -43,6 +43,7 @@ public:
     VideoWork take_work();
 
 private:
+    void move_for_control(VideoAdapter& adapter, uint8_t ch);  // BS, LF or CR
     void draw_cell(VideoAdapter& adapter, uint8_t ch, uint8_t colour);
     void draw_glyph(VideoAdapter& adapter, uint8_t ch, uint8_t colour);
     void advance_line(VideoAdapter& adapter);

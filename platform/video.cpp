@@ -40,8 +40,7 @@ void VideoAdapter::select_mode(int mode) {
 }
 
 bool VideoAdapter::planar() const {
-    return mode_ == MODE_EGA_320 || mode_ == MODE_EGA_640_200 || mode_ == MODE_EGA_640_350 ||
-           mode_ == MODE_VGA_640_480;
+    return mode_ == MODE_EGA_320 || mode_ == MODE_EGA_640_200 || mode_ == MODE_EGA_640_350 || mode_ == MODE_VGA_640_480;
 }
 
 int VideoAdapter::width() const { return mode_ == MODE_EGA_320 || mode_ == MODE_CGA_4 ? 320 : 640; }
@@ -99,32 +98,41 @@ VideoWork Video::take_work() {
     return w;
 }
 
+bool VideoAdapter::on_screen(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
+
 void VideoAdapter::plot_dot(int x, int y, int colour) {
-    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    bool xor_mode = colour & 0x80;
-    if (planar()) {
-        uint32_t offset = y * bytes_per_row() + x / 8;
-        uint8_t bit = 0x80 >> (x % 8);
-        for (int p = 0; p < 4; ++p) {
-            bool on = colour & (1 << p);
-            uint8_t& b = planes_[p][offset];
-            if (xor_mode) b ^= on ? bit : 0;
-            else b = on ? (b | bit) : (b & ~bit);
-        }
-    } else if (mode_ == MODE_CGA_4) {
-        uint8_t& b = b800_[cga_offset(x, y)];
+    if (!on_screen(x, y)) return;
+    if (planar()) plot_planar(x, y, colour);
+    else if (cga_graphics()) plot_cga(x, y, colour);
+}
+
+void VideoAdapter::plot_planar(int x, int y, int colour) {
+    const bool xor_mode = colour & 0x80;
+    const uint32_t offset = y * bytes_per_row() + x / 8;
+    const uint8_t bit = 0x80 >> (x % 8);
+    for (int p = 0; p < 4; ++p) {
+        bool on = colour & (1 << p);
+        uint8_t& b = planes_[p][offset];
+        if (xor_mode) b ^= on ? bit : 0;
+        else b = on ? (b | bit) : (b & ~bit);
+    }
+}
+
+void VideoAdapter::plot_cga(int x, int y, int colour) {
+    const bool xor_mode = colour & 0x80;
+    uint8_t& b = b800_[cga_offset(x, y)];
+    if (mode_ == MODE_CGA_4) {
         int shift = 6 - 2 * (x % 4);
         uint8_t bits = (colour & 3) << shift;
         b = xor_mode ? (b ^ bits) : ((b & ~(3 << shift)) | bits);
-    } else if (mode_ == MODE_CGA_2) {
-        uint8_t& b = b800_[cga_offset(x, y)];
+    } else {
         uint8_t bit = 0x80 >> (x % 8);
         b = xor_mode ? (b ^ ((colour & 1) ? bit : 0)) : ((colour & 1) ? (b | bit) : (b & ~bit));
     }
 }
 
 int VideoAdapter::read_dot(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+    if (!on_screen(x, y)) return 0;
     if (planar()) {
         uint32_t offset = y * bytes_per_row() + x / 8;
         int bit = 7 - x % 8;

@@ -99,6 +99,9 @@ public:
 
 private:
     static uint32_t cell_offset(int column, int row) { return uint32_t(row * TEXT_COLUMNS + column) * 2 % B800_SIZE; }
+    bool on_screen(int x, int y) const;
+    void plot_planar(int x, int y, int colour);
+    void plot_cga(int x, int y, int colour);
     uint32_t cga_offset(int x, int y) const;
     void rasterise_planar(uint32_t* out) const;
     void rasterise_cga(uint32_t* out) const;

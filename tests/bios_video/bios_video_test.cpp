@@ -1,10 +1,11 @@
 // The BIOS video services driving a bare adapter, and the adapter's own
 // registers and memory.
+#include "platform/bios_video.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/bios_video.h"
 #include "platform/font.h"
 #include "platform/video.h"
 
@@ -120,8 +121,8 @@ struct CellCase {
 
 TEST(BiosVideo, CellHeightOfEachMode) {
     const CellCase cases[] = {
-        {platform::MODE_TEXT, 14},       {platform::MODE_CGA_4, 8},        {platform::MODE_CGA_2, 8},
-        {platform::MODE_EGA_320, 8},     {platform::MODE_EGA_640_200, 8},  {platform::MODE_EGA_640_350, 14},
+        {platform::MODE_TEXT, 14},        {platform::MODE_CGA_4, 8},       {platform::MODE_CGA_2, 8},
+        {platform::MODE_EGA_320, 8},      {platform::MODE_EGA_640_200, 8}, {platform::MODE_EGA_640_350, 14},
         {platform::MODE_VGA_640_480, 16},
     };
     for (const CellCase& c : cases) EXPECT_EQ(BiosVideo::cell_height(c.mode), c.height) << c.mode;
