@@ -128,6 +128,22 @@ async function checkPixels(program, script, lines) {
   await page.close();
 }
 
+test('The page lists every program the build made, and each one starts and draws', async () => {
+  const page = await browser.newPage();
+  await page.navigate(`${origin}/`);
+  const listed = await page.evaluate('Array.from(document.querySelectorAll("#programs a"), a => a.textContent)');
+  const programs = await page.evaluate('window.DOS_PROGRAMS.map(p => p.name)');
+  const built = readdirSync(SITE).filter(f => f.endsWith('.wasm')).map(f => f.replace('.wasm', '')).sort();
+  assert.deepEqual([...programs].sort(), built);
+  assert.equal(listed.length, built.length);
+  for (const program of programs) {
+    await page.navigate(`${origin}/?program=${program}`);
+    await page.waitFor('window.dosPage.stats.frames > 0');
+  }
+  assert.deepEqual(page.console.filter(l => l.startsWith('exception')), []);
+  await page.close();
+});
+
 test('GENOLA: the keys of its EGA script give the snapshot\'s pixels', async () => {
   await checkPixels('genola', 'tests/genola/e2e/ega.script', 16);
 });
