@@ -21,24 +21,18 @@ struct Opening {
 
 // Milliseconds the loud part of the rendered output lasts.
 double rendered_tone_ms(const Opening& o) {
-    SpeakerSynth synth;
-    SpeakerTimeline timeline(AUDIO_RATE, AUDIO_LATENCY_US);
-    std::vector<SpeakerEvent> queued{{BELL_ON_US, true, BELL_DIVISOR}};
+    SpeakerFeed feed(AUDIO_RATE, AUDIO_LATENCY_US);
+    feed.push({BELL_ON_US, true, BELL_DIVISOR});
     bool off_queued = false;
     std::vector<float> out;
     double now = double(o.first_fill_us);
     for (int block = 0; block < 120; ++block) {
         if (!off_queued && now >= double(BELL_ON_US + BELL_US)) {
-            queued.push_back({BELL_ON_US + BELL_US, false, BELL_DIVISOR});
+            feed.push({BELL_ON_US + BELL_US, false, BELL_DIVISOR});
             off_queued = true;
         }
-        const int64_t pos = synth.position();
-        timeline.observe_clock(pos, uint64_t(now));
-        if (synth.idle()) timeline.settle();
-        for (const SpeakerEvent& e : queued) synth.change(timeline.place(e.time_us, pos), e.on, e.divisor);
-        queued.clear();
         std::vector<float> samples(AUDIO_BUFFER_SAMPLES);
-        synth.render(samples.data(), AUDIO_BUFFER_SAMPLES);
+        feed.fill(samples.data(), AUDIO_BUFFER_SAMPLES, uint64_t(now));
         out.insert(out.end(), samples.begin(), samples.end());
         now += block < o.burst ? 100.0 : AUDIO_BUFFER_SAMPLES * 1e6 / AUDIO_RATE;
     }
