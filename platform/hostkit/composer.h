@@ -14,6 +14,8 @@ public:
     // (all of them when `whole`, empty when nothing did).
     Rect compose(const HostPort& m, bool cursor_on, bool whole);
     const uint32_t* pixels() const { return frame_.data(); }
+    // For a host's own marks on the frame; they last until those pixels change.
+    uint32_t* pixels() { return frame_.data(); }
     int width() const { return width_; }
     int height() const { return height_; }
 

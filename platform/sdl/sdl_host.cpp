@@ -15,6 +15,7 @@
 #include "platform/headless/recorder.h"
 #include "platform/png.h"
 #include "platform/sdl/audio.h"
+#include "platform/hostkit/composer.h"
 #include "platform/hostkit/frame.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/window_logic.h"
@@ -137,7 +138,6 @@ private:
     void handle_mouse(int x, int y, uint32_t sdl_buttons);
     void push_keys(const DosKey* keys, int n);
     void present_frame(uint64_t now);
-    void compose_frame(const Rect& changed, bool cursor_on);
     void draw_frame(const Rect& changed, uint64_t& upload_us);
     void draw_with_renderer(const Rect& changed, uint64_t& upload_us);
     void draw_in_surface(const Rect& changed, uint64_t& scale_us);
@@ -164,9 +164,7 @@ private:
     int source_w_ = 0, source_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
     int texture_limit_ = DEFAULT_TEXTURE_LIMIT;
     bool render_targets_ = true;
-    ScreenState screen_;
-    std::vector<uint32_t> raster_;  // the adapter's picture alone
-    std::vector<uint32_t> frame_;   // with the text cursor and the pointer
+    FrameComposer composer_;
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
@@ -459,10 +457,11 @@ void SdlHost::present_frame(uint64_t now) {
         dirty_ = true;
     }
     auto start = Clock::now();
-    bool cursor_on = cursor_shown(now / FRAME_US);
-    Rect changed = screen_.capture(*machine_, cursor_on);
-    if (dirty_) changed = {0, 0, machine_->video.width(), machine_->video.height()};
-    if (!empty(changed)) compose_frame(changed, cursor_on);
+    Rect changed = composer_.compose(*machine_, cursor_shown(now / FRAME_US), dirty_);
+    if (ended_ && !empty(changed)) {
+        const int w = composer_.width();
+        draw_end_line(composer_.pixels(), w, w, composer_.height());
+    }
     uint64_t composed = us_since(start);
     uint64_t uploaded = 0;
     if (!empty(changed)) {
@@ -483,30 +482,6 @@ void SdlHost::count_frame(const Rect& changed, uint64_t composed_us, uint64_t up
     stats_.max_us = std::max(stats_.max_us, total_us);
 }
 
-// Rasterises only when the picture changed; a blinking cursor or a moving
-// pointer just restores the changed pixels from the last raster.
-void SdlHost::compose_frame(const Rect& changed, bool cursor_on) {
-    const Video& video = machine_->video;
-    int w = video.width(), h = video.height();
-    size_t n = size_t(w) * h;
-    if (screen_.picture_changed() || raster_.size() != n) {
-        raster_.resize(n);
-        video.rasterise(raster_.data());
-    }
-    frame_.resize(n);
-    for (int y = changed.y; y < changed.y + changed.h; ++y) {
-        size_t at = size_t(y) * w + changed.x;
-        std::copy_n(raster_.begin() + ptrdiff_t(at), changed.w, frame_.begin() + ptrdiff_t(at));
-    }
-    if (video.text_mode() && cursor_on) draw_text_cursor(frame_.data(), video);
-    if (machine_->mouse.visible()) {
-        int x = 0, y = 0;
-        pointer_pixel(*machine_, x, y);
-        draw_pointer(frame_.data(), w, h, x, y);
-    }
-    if (ended_) draw_end_line(frame_.data(), w, w, h);
-}
-
 // Shows the composed frame, of which `changed` is new; upload_us tells how
 // long the upload (or the scaling) took.
 void SdlHost::draw_frame(const Rect& changed, uint64_t& upload_us) {
@@ -515,14 +490,14 @@ void SdlHost::draw_frame(const Rect& changed, uint64_t& upload_us) {
 }
 
 void SdlHost::draw_with_renderer(const Rect& changed, uint64_t& upload_us) {
-    int w = machine_->video.width(), h = machine_->video.height();
+    int w = composer_.width(), h = composer_.height();
     Rect display;
     bool fresh = false;
     if (!ensure_textures(w, h, display, fresh)) return;
     auto start = Clock::now();
     Rect rows = fresh ? Rect{0, 0, w, h} : Rect{0, changed.y, w, changed.h};
     SDL_Rect r{rows.x, rows.y, rows.w, rows.h};
-    SDL_UpdateTexture(source_, &r, frame_.data() + size_t(rows.y) * w, w * int(sizeof(uint32_t)));
+    SDL_UpdateTexture(source_, &r, composer_.pixels() + size_t(rows.y) * w, w * int(sizeof(uint32_t)));
     upload_us = us_since(start);
     SDL_Rect dst{display.x, display.y, display.w, display.h};
     SDL_Texture* shown = source_;
@@ -546,7 +521,7 @@ void SdlHost::draw_in_surface(const Rect& changed, uint64_t& scale_us) {
     if (!surface_) return;
     auto start = Clock::now();
     Rect display = fit_display(surface_->w, surface_->h);
-    int w = machine_->video.width(), h = machine_->video.height();
+    int w = composer_.width(), h = composer_.height();
     whole |= scaler_.configure(w, h, display.w, display.h, choose_scale(w, h, display.w, display.h, SCALE_LIMIT));
     if (whole) {
         SDL_FillRect(surface_, nullptr, 0);
@@ -572,11 +547,11 @@ Rect SdlHost::scale_into_surface(const Rect& changed, const Rect& display, bool 
     if (direct) {
         int pitch = surface_->pitch / 4;
         uint32_t* top_left = static_cast<uint32_t*>(surface_->pixels) + size_t(display.y) * pitch + display.x;
-        out = scaler_.scale(frame_.data(), changed, top_left, pitch);
+        out = scaler_.scale(composer_.pixels(), changed, top_left, pitch);
     } else {
         if (whole || staging_.size() != size_t(display.w) * display.h)
             staging_.assign(size_t(display.w) * display.h, 0);
-        out = scaler_.scale(frame_.data(), changed, staging_.data(), display.w);
+        out = scaler_.scale(composer_.pixels(), changed, staging_.data(), display.w);
         uint8_t* to = static_cast<uint8_t*>(surface_->pixels) + (display.y + out.y) * surface_->pitch +
                       (display.x + out.x) * f->BytesPerPixel;
         if (!empty(out))
