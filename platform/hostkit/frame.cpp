@@ -199,7 +199,8 @@ Rect ScreenState::capture(const HostPort& m, bool cursor_on) {
         if (cursor >= 0) dirty = unite(dirty, cursor_area(cursor));
         cursor_ = cursor;
     }
-    return clip(whole ? Rect{0, 0, v.width(), v.height()} : unite(dirty, capture_pointer(m)), v.width(), v.height());
+    Rect pointer = capture_pointer(m);  // taken on a whole frame too, or its old place is lost
+    return clip(whole ? Rect{0, 0, v.width(), v.height()} : unite(dirty, pointer), v.width(), v.height());
 }
 
 // The pointer's old and new places when it moved, showed or hid.

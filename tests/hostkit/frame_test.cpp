@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/hostkit/composer.h"
+
 namespace platform {
 namespace {
 
@@ -190,6 +192,77 @@ TEST(Frame, ScreenshotNamesCarryTitleAndTimeAndAvoidTakenNames) {
     taken = {"GENOLA-20261222-203015.png", "GENOLA-20261222-203015-2.png"};
     EXPECT_EQ(screenshot_name("GENOLA", when, is_taken), "GENOLA-20261222-203015-3.png");
     EXPECT_EQ(screenshot_name("ZORB 2", when, is_taken), "ZORB-2-20261222-203015.png");
+}
+
+// The frame drawn from scratch: the raster, the cursor, the pointer.
+std::vector<uint32_t> fresh_frame(const HostPort& m, bool cursor_on) {
+    std::vector<uint32_t> frame = m.video.rasterise();
+    if (m.video.text_mode() && cursor_on) draw_text_cursor(frame.data(), m.video);
+    if (m.mouse.visible()) {
+        int x = 0, y = 0;
+        pointer_pixel(m, x, y);
+        draw_pointer(frame.data(), m.video.width(), m.video.height(), x, y);
+    }
+    return frame;
+}
+
+// Composes and checks the changed rectangle and that the frame is the one
+// drawn from scratch.
+void expect_composed(FrameComposer& c, const HostPort& m, bool cursor_on, const Rect& changed, const char* what) {
+    expect_rect(c.compose(m, cursor_on, false), changed, what);
+    ASSERT_EQ(c.width(), m.video.width()) << what;
+    ASSERT_EQ(c.height(), m.video.height()) << what;
+    std::vector<uint32_t> fresh = fresh_frame(m, cursor_on);
+    size_t wrong = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) wrong += c.pixels()[i] != fresh[i];
+    EXPECT_EQ(wrong, 0u) << what;
+}
+
+TEST(Composer, RestoresTheCursorAndPointerFromTheLastRaster) {
+    FakeHost host;
+    Machine m(host);
+    FrameComposer c;
+    m.video.set_mode(3);
+    m.video.write_b800((2 * 80 + 10) * 2, 'X');
+    m.video.set_cursor(10, 2);
+    expect_composed(c, m.host_port(), true, {0, 0, 640, 350}, "first frame");
+    expect_composed(c, m.host_port(), true, {}, "nothing changed");
+    expect_composed(c, m.host_port(), false, {80, 40, 8, 2}, "cursor blinked off");
+    expect_composed(c, m.host_port(), true, {80, 40, 8, 2}, "cursor blinked on");
+    m.video.set_mode(0x10);
+    m.video.put_pixel(100, 50, 12);
+    m.set_mouse(98, 48, 0);
+    m.mouse.show_count = 0;
+    expect_composed(c, m.host_port(), false, {0, 0, 640, 350}, "new mode with the pointer");
+    m.set_mouse(300, 200, 0);
+    expect_composed(c, m.host_port(), false, {98, 48, 214, 169}, "pointer moved off the dot");
+    m.video.put_pixel(400, 10, 9);
+    expect_composed(c, m.host_port(), false, {400, 10, 8, 1}, "a dot drawn beside the pointer");
+}
+
+TEST(Composer, AWholeFrameIsComposedWhenAsked) {
+    FakeHost host;
+    Machine m(host);
+    FrameComposer c;
+    m.video.set_mode(0x10);
+    c.compose(m.host_port(), false, false);
+    expect_rect(c.compose(m.host_port(), false, true), {0, 0, 640, 350}, "whole");
+    expect_rect(c.compose(m.host_port(), false, false), {}, "then nothing");
+}
+
+// A host's mark on the frame (the end line) stays until its pixels change.
+TEST(Composer, HostMarksLastUntilTheirPixelsChange) {
+    FakeHost host;
+    Machine m(host);
+    FrameComposer c;
+    m.video.set_mode(3);
+    c.compose(m.host_port(), false, false);
+    const size_t mark = size_t(340) * 640 + 8;
+    c.pixels()[mark] = 0x808080;
+    expect_rect(c.compose(m.host_port(), false, false), {}, "nothing changed");
+    EXPECT_EQ(c.pixels()[mark], 0x808080u);
+    m.video.write_b800((24 * 80 + 1) * 2, 'A');
+    expect_composed(c, m.host_port(), false, {8, 336, 8, 14}, "its cell written");
 }
 
 }  // namespace
