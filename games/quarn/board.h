@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "draughts_layout.h"
 #include "games/talven/board.h"
 
 namespace quarn {
@@ -69,20 +68,15 @@ struct Board : talven::DraughtsLayout {
     int16_t history_length = 0;
 };
 
-inline int square_index(const Board& board, int row, int column) {
-    return row * board.stride + column;
-}
-
 inline bool is_playable(const Board& board, int row, int column) {
     return (row + column) % 2 != board.settings.corner_parity;
 }
 
 using talven::count_pieces;
+using talven::side_piece_count;
+using talven::square_index;
 
 void setup_board(Board& board);
-inline int side_piece_count(const Board& board, int16_t side) {
-    return board.piece_count[side] + board.piece_count[side + 1];
-}
 inline int king_count(const Board& board) {
     return board.piece_count[BLACK_KING] + board.piece_count[WHITE_KING];
 }

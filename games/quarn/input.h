@@ -4,7 +4,7 @@
 
 #include "board.h"
 #include "games/talven/input.h"
-#include "input_devices.h"
+#include "games/talven/input_devices.h"
 #include "movegen.h"
 
 namespace quarn {

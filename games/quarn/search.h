@@ -7,7 +7,7 @@
 #include "board.h"
 #include "evaluate.h"
 #include "games/talven/search.h"
-#include "iq_search.h"
+#include "games/talven/iq_search.h"
 #include "movegen.h"
 
 namespace quarn {

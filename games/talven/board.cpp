@@ -11,14 +11,7 @@ void build_geometry(Board& b) {
     s.board_width = clamp_side(s.board_width);
     s.board_height = clamp_side(s.board_height);
     s.corner_parity = static_cast<int16_t>(s.corner_parity & 1);
-    b.width = s.board_width;
-    b.height = s.board_height;
-    b.stride = static_cast<int16_t>(b.width + 2);
-    b.last_index = static_cast<int16_t>((b.height + 2) * b.stride - 1);
-    b.NW = static_cast<int16_t>(-b.stride - 1);
-    b.NE = static_cast<int16_t>(-b.stride + 1);
-    b.SW = static_cast<int16_t>(b.stride - 1);
-    b.SE = static_cast<int16_t>(b.stride + 1);
+    lay_out_geometry(b, s.board_width, s.board_height);
     b.standard_board = (b.width == 10 && b.height == 10 && s.corner_parity == 0) ? 1 : 0;
 }
 
@@ -40,58 +33,12 @@ void reset_game_state(Board& b) {
     b.from_start = 0;
 }
 
-void build_squares(Board& b) {
-    b.squares.fill(SQ_DEAD);
-    b.crown_row.fill(0);
-    b.square_number.fill(0);
-    for (int r = 1; r <= b.height; ++r) {
-        for (int c = 1; c <= b.width; ++c) {
-            const int i = square_index(b, r, c);
-            b.squares[i] = ((r + c) % 2 == b.settings.corner_parity) ? SQ_DEAD : SQ_EMPTY;
-            if (r == 1) b.crown_row[i] = SIDE_BLACK;
-            if (r == b.height) b.crown_row[i] = SIDE_WHITE;
-        }
-    }
-}
-
-void number_squares(Board& b) {
-    int n = 0;
-    const bool low = b.settings.number_from_low != 0;
-    for (int k = 1; k <= b.last_index; ++k) {
-        const int i = low ? k : b.last_index + 1 - k;
-        if (b.squares[i] != SQ_EMPTY) continue;
-        ++n;
-        b.square_number[i] = static_cast<int16_t>(n);
-        b.playable_squares[n] = static_cast<int16_t>(i);
-    }
-    b.playable_count = static_cast<int16_t>(n);
-    for (int k = 1; k <= PLAYABLE_SENTINELS; ++k) b.playable_squares[n + k] = 1;
-}
-
 void set_rule_flags(Board& b) {
     const int16_t rs = b.settings.rule_set;
     b.rules.rules_majority_off = (rs == RULES_POOL || rs == RULES_RUSSIAN) ? 1 : 0;
     b.rules.rules_crown_mid_capture = (rs == RULES_RUSSIAN) ? 1 : 0;
     b.rules.rules_men_back_capture = (rs == RULES_SPANISH) ? 0 : 1;
     b.side_to_move = (rs == RULES_POOL || rs == RULES_RUSSIAN) ? SIDE_BLACK : SIDE_WHITE;
-}
-
-void place_men(Board& b) {
-    const int middle = b.last_index / 2;
-    int placed = 0;
-    for (int i = 1; i < middle && placed < b.settings.men_per_side; ++i) {
-        if (b.squares[i] == SQ_EMPTY) {
-            b.squares[i] = WHITE_MAN;
-            ++placed;
-        }
-    }
-    placed = 0;
-    for (int i = b.height * b.stride + b.width; i > middle && placed < b.settings.men_per_side; --i) {
-        if (b.squares[i] == SQ_EMPTY) {
-            b.squares[i] = BLACK_MAN;
-            ++placed;
-        }
-    }
 }
 
 int16_t mirror_square(const Board& b, int16_t square) {
@@ -202,24 +149,14 @@ void setup_board(Board& b) {
     build_geometry(b);
     build_direction_codes(b);
     reset_game_state(b);
-    build_squares(b);
-    number_squares(b);
+    lay_out_squares(b, b.settings.corner_parity, SIDE_BLACK, SIDE_WHITE);
+    number_squares(b, b.settings.number_from_low != 0);
     build_scan_orders(b);
     set_rule_flags(b);
     b.from_start = 1;
-    place_men(b);
+    place_men(b, b.settings.men_per_side);
     build_patterns(b);
     count_pieces(b);
-}
-
-void count_pieces(Board& b) {
-    b.piece_count.fill(0);
-    for (int r = 1; r <= b.height; ++r) {
-        for (int c = 1; c <= b.width; ++c) {
-            const int16_t code = b.squares[square_index(b, r, c)];
-            if (code >= BLACK_MAN && code <= WHITE_KING) ++b.piece_count[code];
-        }
-    }
 }
 
 }  // namespace talven

@@ -4,23 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "draughts_layout.h"
+
 namespace talven {
 
-constexpr int16_t SQ_DEAD = -8;
-constexpr int16_t SQ_EMPTY = 0;
-constexpr int16_t BLACK_MAN = 2;
-constexpr int16_t BLACK_KING = 3;
-constexpr int16_t WHITE_MAN = 4;
-constexpr int16_t WHITE_KING = 5;
-
-constexpr int16_t SIDE_BLACK = 2;
-constexpr int16_t SIDE_WHITE = 4;
-
-constexpr int MIN_SIDE = 4;
-constexpr int MAX_SIDE = 10;
-constexpr int BOARD_SIZE = (MAX_SIDE + 2) * (MAX_SIDE + 2);
-constexpr int MAX_PLAYABLE = MAX_SIDE * MAX_SIDE / 2;
-constexpr int PLAYABLE_SENTINELS = 6;
 constexpr int DIRECTION_CODE_SIZE = 512;
 constexpr int MOVE_HISTORY_SIZE = 1997;
 // Game steps are pushed for ever; the stack is compacted before it fills.
@@ -58,7 +45,6 @@ struct Rules {
     int16_t rules_no_capture_filter = 0;  // kept across games
 };
 
-using DraughtsBoard = std::array<int16_t, BOARD_SIZE>;
 
 // One bit per square from row 1, column 1 on (see square_bits.h).
 __extension__ typedef unsigned __int128 SquareBits;
@@ -97,21 +83,11 @@ struct ScanOrder {
     ScanKind kind;
 };
 
-struct Board {
+// The shared layout (geometry, squares, numbers, counts) and TALVEN's own.
+struct Board : DraughtsLayout {
     Settings settings;
     Rules rules;
 
-    // Derived geometry.
-    int16_t width = 10, height = 10, stride = 12, last_index = 143;
-    int16_t NW = -13, NE = -11, SW = 11, SE = 13;
-    int16_t standard_board = 1;
-    int16_t playable_count = 0;
-
-    DraughtsBoard squares{};
-    std::array<int16_t, BOARD_SIZE> crown_row{};
-    std::array<int16_t, BOARD_SIZE> square_number{};
-    std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
-    std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
     std::array<int16_t, DIRECTION_CODE_SIZE> direction_code{};
     Patterns patterns{};
     std::array<ScanOrder, 2> scan_order{};  // Black, White
@@ -128,18 +104,8 @@ struct Board {
     int16_t history_length = 0;
 };
 
-constexpr int16_t opponent_of(int16_t side) { return static_cast<int16_t>(6 - side); }
-constexpr bool is_piece(int16_t code) { return code > 0; }
-constexpr bool is_king(int16_t code) { return (code & 1) != 0; }
-
-inline int square_index(const Board& board, int row, int column) { return row * board.stride + column; }
-
 int16_t default_men(int width, int height);
 void apply_rule_defaults(Settings& settings, RuleSet rule_set);
 void setup_board(Board& board);
-void count_pieces(Board& board);
-inline int side_piece_count(const Board& board, int16_t side) {
-    return board.piece_count[side] + board.piece_count[side + 1];
-}
 
 }  // namespace talven

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board.h"
+#include "input_devices.h"
 #include "movegen.h"
 #include "vocab/keys.h"
 
@@ -15,19 +16,12 @@ constexpr int COLOUR_CURRENT = -1;  // the colour already in use
 using vocab::CURSOR_KEYS;
 using vocab::KEY_ENTER;
 
-struct MoveInputIO : MoveAnimator {
-    virtual int poll_key() = 0;
-    virtual int read_click() { return -1; }  // square of a left click, -1 when none
-    virtual void print_status(int row, int colour, const char* text) = 0;
-    virtual void clear_status(int row) = 0;
+struct MoveInputIO : MoveAnimator, InputDevices {
     virtual void show_move(const Board& board, int from, int to) = 0;  // "Move:" line
     // Piece drawn on every destination and its own square empty; for a king
     // also the target cursor highlighted.
     virtual void show_targets(const Board& board, const MoveList& moves, int from, int target) = 0;
     virtual void hide_targets(const Board& board, const MoveList& moves, int from) = 0;
-    virtual void move_cursor(int square) = 0;
-    virtual void beep(int hz, int frames) = 0;
-    virtual void delay_frames(int frames) = 0;
 };
 
 // Direction (dx, dy) in screen columns right and rows down of a cursor key,

@@ -118,13 +118,16 @@ inline int node_cost(const SearchState& search, int n) { return n < COST_SIZE ? 
 // Clears the killer moves of plies 1..65 (the turn flow does it before each move).
 void clear_killers(SearchState& search);
 
-struct SearchContext {
-    Board& board;
+// What a search works on; each draughts game has its own board.
+template <class B>
+struct BasicSearchContext {
+    B& board;
     MoveList& moves;
     SearchState& search;
     SearchIO& io;
     RandomGenerator& random;
 };
+using SearchContext = BasicSearchContext<Board>;
 
 void search_root(SearchContext& ctx);
 int search_node(SearchContext& ctx, bool list_ready);

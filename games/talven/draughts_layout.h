@@ -6,9 +6,29 @@
 #include <array>
 #include <cstdint>
 
-#include "games/talven/board.h"
-
 namespace talven {
+
+constexpr int16_t SQ_DEAD = -8;
+constexpr int16_t SQ_EMPTY = 0;
+constexpr int16_t BLACK_MAN = 2;
+constexpr int16_t BLACK_KING = 3;
+constexpr int16_t WHITE_MAN = 4;
+constexpr int16_t WHITE_KING = 5;
+
+constexpr int16_t SIDE_BLACK = 2;
+constexpr int16_t SIDE_WHITE = 4;
+
+constexpr int MIN_SIDE = 4;
+constexpr int MAX_SIDE = 10;
+constexpr int BOARD_SIZE = (MAX_SIDE + 2) * (MAX_SIDE + 2);
+constexpr int MAX_PLAYABLE = MAX_SIDE * MAX_SIDE / 2;
+constexpr int PLAYABLE_SENTINELS = 6;
+
+using DraughtsBoard = std::array<int16_t, BOARD_SIZE>;
+
+constexpr int16_t opponent_of(int16_t side) { return static_cast<int16_t>(6 - side); }
+constexpr bool is_piece(int16_t code) { return code > 0; }
+constexpr bool is_king(int16_t code) { return (code & 1) != 0; }
 
 struct DraughtsLayout {
     int16_t width = 10, height = 10, stride = 12, last_index = 143;
@@ -22,6 +42,11 @@ struct DraughtsLayout {
     std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
     std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
 };
+
+inline int square_index(const DraughtsLayout& layout, int row, int column) { return row * layout.stride + column; }
+inline int side_piece_count(const DraughtsLayout& layout, int16_t side) {
+    return layout.piece_count[side] + layout.piece_count[side + 1];
+}
 
 // Stride, last index and the four direction offsets (row 1 is north).
 void lay_out_geometry(DraughtsLayout& layout, int width, int height);

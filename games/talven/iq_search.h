@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "draughts_layout.h"
-#include "games/talven/search.h"
+#include "search.h"
 
 namespace talven {
 
@@ -38,15 +38,6 @@ struct RootRules {
     int16_t iq_step;                    // added after the raises
     bool iq_step_grows;                 // and 1 more for each of n > 10, 15, 20, 30
     bool keys_before_display;           // with KEYS_AT_ROOT: read before the display
-};
-
-template <class B>
-struct BasicSearchContext {
-    B& board;
-    MoveList& moves;
-    SearchState& search;
-    SearchIO& io;
-    RandomGenerator& random;
 };
 
 // One step of the search: the entry, its squares, the moved and the taken piece.
