@@ -218,10 +218,13 @@ void expect_composed(FrameComposer& c, const HostPort& m, bool cursor_on, const 
     EXPECT_EQ(wrong, 0u) << what;
 }
 
-TEST(Composer, RestoresTheCursorAndPointerFromTheLastRaster) {
+struct Composer : ::testing::Test {
     FakeHost host;
-    Machine m(host);
+    Machine m{host};
     FrameComposer c;
+};
+
+TEST_F(Composer, RestoresTheCursorAndPointerFromTheLastRaster) {
     m.video.set_mode(3);
     m.video.write_b800((2 * 80 + 10) * 2, 'X');
     m.video.set_cursor(10, 2);
@@ -240,10 +243,7 @@ TEST(Composer, RestoresTheCursorAndPointerFromTheLastRaster) {
     expect_composed(c, m.host_port(), false, {400, 10, 8, 1}, "a dot drawn beside the pointer");
 }
 
-TEST(Composer, AWholeFrameIsComposedWhenAsked) {
-    FakeHost host;
-    Machine m(host);
-    FrameComposer c;
+TEST_F(Composer, AWholeFrameIsComposedWhenAsked) {
     m.video.set_mode(0x10);
     c.compose(m.host_port(), false, false);
     expect_rect(c.compose(m.host_port(), false, true), {0, 0, 640, 350}, "whole");
@@ -251,10 +251,7 @@ TEST(Composer, AWholeFrameIsComposedWhenAsked) {
 }
 
 // A host's mark on the frame (the end line) stays until its pixels change.
-TEST(Composer, HostMarksLastUntilTheirPixelsChange) {
-    FakeHost host;
-    Machine m(host);
-    FrameComposer c;
+TEST_F(Composer, HostMarksLastUntilTheirPixelsChange) {
     m.video.set_mode(3);
     c.compose(m.host_port(), false, false);
     const size_t mark = size_t(340) * 640 + 8;
