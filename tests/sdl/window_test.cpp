@@ -139,6 +139,15 @@ bool read_ppm(const fs::path& p, Image& img) {
     return bool(in);
 }
 
+// Pixels of the screen's lower quarter within `tolerance` of the grey `level`.
+size_t grey_in_lower_quarter(const Image& img, int level, int tolerance) {
+    auto near = [&](uint8_t v) { return std::abs(int(v) - level) < tolerance; };
+    size_t n = 0;
+    for (size_t i = size_t(img.w) * size_t(img.h * 3 / 4) * 3; i + 2 < img.rgb.size(); i += 3)
+        n += near(img.rgb[i]) && near(img.rgb[i + 1]) && near(img.rgb[i + 2]);
+    return n;
+}
+
 std::vector<float> read_samples(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -225,6 +234,7 @@ TEST_F(WindowTest, ShowsTheScreenTakesAKeyAndSoundsTheTone) {
     }
     EXPECT_GT(grey, 40u) << "no light-grey text on the screen";
     EXPECT_LT(lit, img.rgb.size() / 3 / 20) << "more than text is lit";
+    EXPECT_EQ(grey_in_lower_quarter(img, 0x80, 0x30), 0u) << "the end line before the end";
 
     // A typed key reaches the program.
     type_key(window, "k");
@@ -234,6 +244,10 @@ TEST_F(WindowTest, ShowsTheScreenTakesAKeyAndSoundsTheTone) {
 
     // The program has ended: the window says so and the next key closes it.
     ASSERT_TRUE(wait_for([&] { return !find_window("PROBE - press a key").empty(); }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(std::system(x_command("import -window root -depth 8 ppm:" + shot.string()).c_str()), 0);
+    ASSERT_TRUE(read_ppm(shot, img));
+    EXPECT_GT(grey_in_lower_quarter(img, 0x80, 0x30), 40u) << "no grey end line at the bottom";
     type_key(window, "q");
     int status = -1;
     ASSERT_TRUE(wait_exit(probe_, 5000, status)) << "the window stayed open";
