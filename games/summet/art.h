@@ -1,4 +1,4 @@
-// The cell pictures as text grids and their packed bitmaps.
+// The cell pictures as text drawings and their packed bitmaps.
 #pragma once
 
 #include <array>
@@ -22,10 +22,25 @@ constexpr int SMALL_BYTES = 3;
 constexpr int SMALL_ROWS_EGA = 18;
 constexpr int SMALL_ROWS_CGA = 10;
 
-extern const char* const CELLS_EGA[CELL_IMAGES * CELL_ROWS_EGA];
-extern const char* const CELLS_CGA[CELL_IMAGES * CELL_ROWS_CGA];
-extern const char* const SMALL_EGA[CELL_IMAGES * SMALL_ROWS_EGA];
-extern const char* const SMALL_CGA[CELL_IMAGES * SMALL_ROWS_CGA];
+// A tile rectangle (inclusive corners), its shadow offset and colours.
+struct TileShape {
+    int left, top, right, bottom, shadow_x, shadow_y;
+    char frame, face;
+};
+
+// One set's drawing: the empty cell grid, the tile drawn over it and the
+// negator disc's rows from disc_top (' ' keeps the cell's pixel).
+struct CellDrawing {
+    const char* const* empty;
+    TileShape tile;
+    const char* const* disc;
+    int disc_top, disc_rows;
+};
+
+extern const CellDrawing CELLS_EGA;
+extern const CellDrawing CELLS_CGA;
+extern const CellDrawing SMALL_EGA;
+extern const CellDrawing SMALL_CGA;
 
 // The packed sets: four planes on EGA/VGA, one on CGA.
 struct CellArt {

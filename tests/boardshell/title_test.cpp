@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ball_shape.h"
 #include "shell_fixture.h"
 #include "vocab/keys.h"
 #include "vocab/random.h"
@@ -233,59 +234,34 @@ TEST(ShowHints, TheOneRowFormDoesNothingWithoutSquares) {
 }
 
 TEST(TitleBitmaps, BallsAreRoundOnTheScreen) {
-    // A pixel is 1.37 times as tall as wide on 640 x 350 and 2.4 times on
-    // 640 x 200. The ball is what differs from the reference image (black
-    // for the draughts set, the empty point for the reversi set), each row
-    // filled from its first such pixel to its last; it must be about as wide
-    // as high on the screen and fill the ellipse of its box.
+    // The ball is what differs from the reference image (black for the
+    // draughts set, the empty point for the reversi set); it must be about
+    // as wide as high on the screen and fill the ellipse of its box.
     struct Case {
         Program program;
         int adapter;
         double pixel_ratio;
         int reference;  // -1: black
     };
-    for (Case c : {Case{Program::Talven, console::ADAPTER_EGA, 1.3714, -1},
-                   Case{Program::Talven, console::ADAPTER_CGA, 2.4, -1},
-                   Case{Program::Tornix, console::ADAPTER_EGA, 1.3714, 0},
-                   Case{Program::Tornix, console::ADAPTER_CGA, 2.4, 0}}) {
+    for (Case c : {Case{Program::Talven, console::ADAPTER_EGA, ball_shape::RATIO_350, -1},
+                   Case{Program::Talven, console::ADAPTER_CGA, ball_shape::RATIO_200, -1},
+                   Case{Program::Tornix, console::ADAPTER_EGA, ball_shape::RATIO_350, 0},
+                   Case{Program::Tornix, console::ADAPTER_CGA, ball_shape::RATIO_200, 0}}) {
         Title f(c.program, c.adapter);
         const int bytes = f.shell.pieces.square_bytes, rows = f.shell.pieces.square_rows, width = bytes * 8;
         const bool planar = c.adapter != console::ADAPTER_CGA;
         auto colour = [&](int i, int x, int y) {
-            if (i < 0) return 0;
-            const uint8_t* b = working_bitmap(f.shell, i);
-            int v = 0;
-            for (int plane = 0; plane < (planar ? 4 : 1); ++plane)
-                v |= (b[plane * bytes * rows + y * bytes + x / 8] >> (7 - x % 8) & 1) << plane;
-            return v;
+            return i < 0 ? 0 : ball_shape::pixel_of(working_bitmap(f.shell, i), bytes, rows, planar, x, y);
         };
         for (int i : {1, 2}) {
-            std::vector<std::pair<int, int>> spans(size_t(rows), {width, -1});
-            int left = width, right = -1, top = rows, bottom = -1;
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < width; ++x)
-                    if (colour(i, x, y) != colour(c.reference, x, y)) {
-                        spans[size_t(y)] = {std::min(spans[size_t(y)].first, x), x};
-                        left = std::min(left, x), right = std::max(right, x);
-                        top = std::min(top, y), bottom = std::max(bottom, y);
-                    }
-            ASSERT_GE(right, 0);
-            const double a = (right - left + 1) / 2.0, b = (bottom - top + 1) / 2.0;
-            const double aspect = a / (b * c.pixel_ratio);
+            const auto shape = ball_shape::measure(width, rows, c.pixel_ratio,
+                                                   [&](int x, int y) { return colour(i, x, y) != colour(c.reference, x, y); });
             const std::string what = std::to_string(int(c.program)) + " adapter " + std::to_string(c.adapter) +
                                      " image " + std::to_string(i);
-            EXPECT_GT(aspect, 0.93) << what;
-            EXPECT_LT(aspect, 1.07) << what;
-            int wrong = 0, area = 0;
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const double dx = (x + 0.5 - left - a) / a, dy = (y + 0.5 - top - b) / b;
-                    const bool in_ellipse = dx * dx + dy * dy <= 1.0;
-                    const bool in_ball = x >= spans[size_t(y)].first && x <= spans[size_t(y)].second;
-                    area += in_ellipse;
-                    wrong += in_ellipse != in_ball;
-                }
-            EXPECT_LE(wrong, area / 20) << what;
+            ASSERT_TRUE(shape.found) << what;
+            EXPECT_GT(shape.aspect, 0.93) << what;
+            EXPECT_LT(shape.aspect, 1.07) << what;
+            EXPECT_LE(shape.wrong, shape.area / 20) << what;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../boardshell/ball_shape.h"
 #include "console/console.h"
 #include "fixtures.h"
 #include "platform/headless/virtual_host.h"
@@ -81,6 +82,31 @@ TEST_F(ProgramTest, HintImageIsSolid) {
     for (int x = 7; x < 14; ++x) white += count_colour(x, 0, 41, 15);
     EXPECT_EQ(white, 56 * 42);
     EXPECT_EQ(count_colour(14, 0, 41, 15), 0);
+}
+
+// The negator disc, on the board and on the title and help border, is about
+// as wide as high on the screen of each adapter's mode and fills the ellipse
+// of its box.
+TEST_F(ProgramTest, NegatorDiscsAreRoundOnTheScreen) {
+    for (int adapter : {console::ADAPTER_EGA, console::ADAPTER_VGA, console::ADAPTER_CGA}) {
+        use_adapter(adapter);
+        const bool planar = adapter != console::ADAPTER_CGA;
+        const double ratio = planar ? ball_shape::RATIO_350 : ball_shape::RATIO_200;
+        for (bool title : {false, true}) {
+            if (title) boardshell::load_title_bitmaps(s.shell);
+            const int bytes = s.shell.pieces.square_bytes, rows = s.shell.pieces.square_rows;
+            auto at = [&](int i, int x, int y) {
+                return ball_shape::pixel_of(boardshell::working_bitmap(s.shell, i), bytes, rows, planar, x, y);
+            };
+            const auto shape = ball_shape::measure(
+                bytes * 8, rows, ratio, [&](int x, int y) { return at(IMAGE_NEGATOR, x, y) != at(IMAGE_EMPTY, x, y); });
+            const std::string what = "adapter " + std::to_string(adapter) + (title ? " title" : " board");
+            ASSERT_TRUE(shape.found) << what;
+            EXPECT_GT(shape.aspect, 0.93) << what;
+            EXPECT_LT(shape.aspect, 1.07) << what;
+            EXPECT_LE(shape.wrong, shape.area / 20) << what;
+        }
+    }
 }
 
 // On CGA the glyph cell is written as it is, 8 rows from pixel row
