@@ -1,11 +1,14 @@
 // Inside every program's module: its DOS files live in /dos/<program> on
 // IndexedDB, loaded before main and saved again after a file is written.
+// Each program mounts a database of its own: a save mirrors the whole mount,
+// so a shared one would let one program's tab delete another's files.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var home = '/dos/' + (Module.dosProgram || 'dos');
   var written = false;
   FS.mkdir('/dos');
-  FS.mount(IDBFS, {}, '/dos');
+  FS.mkdir(home);
+  FS.mount(IDBFS, {}, home);
   Module.dosFS = FS;
   Module.dosHome = home;
   Module.dosSave = function (done) {
@@ -25,7 +28,6 @@ Module.preRun.push(function () {
   addRunDependency('dos-files');
   FS.syncfs(true, function (err) {
     if (err) console.warn('DOS files not loaded from IndexedDB:', err);
-    try { FS.mkdir(home); } catch (e) {}
     FS.chdir(home);
     removeRunDependency('dos-files');
   });
