@@ -1,10 +1,12 @@
-// The window host's CPU scaler: a whole frame, and the few rows a blinking
-// text cursor changes.
+// The window host's CPU scaler and frame composer: a whole frame, and the
+// few rows a blinking text cursor changes.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "platform/hostkit/composer.h"
 #include "platform/hostkit/scaler.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -30,6 +32,33 @@ void scale(benchmark::State& state, int src_w, int src_h, int out_w, int out_h, 
     state.SetItemsProcessed(state.iterations());
 }
 
+struct IdleHost : platform::Host {
+    uint64_t now_us() override { return 0; }
+    void sleep_until(uint64_t) override {}
+    void pump() override {}
+};
+
+// A text screen full of characters, composed with the cursor blinking every
+// frame, or whole every frame.
+void compose(benchmark::State& state, bool whole) {
+    IdleHost host;
+    platform::Machine m(host);
+    m.video.set_mode(3);
+    for (int cell = 0; cell < 80 * 25; ++cell) m.video.write_b800(cell * 2, uint8_t('A' + cell % 26));
+    m.video.set_cursor(10, 24);
+    platform::FrameComposer c;
+    c.compose(m.host_port(), true, true);
+    bool cursor_on = true;
+    for (auto _ : state) {
+        cursor_on = !cursor_on;
+        Rect changed = c.compose(m.host_port(), cursor_on, whole);
+        benchmark::DoNotOptimize(changed);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ComposeCursorBlinkText(benchmark::State& s) { compose(s, false); }
+void BM_ComposeWholeText(benchmark::State& s) { compose(s, true); }
 void BM_ScaleWholeText640x350To1280x960(benchmark::State& s) { scale(s, 640, 350, 1280, 960, {0, 0, 640, 350}); }
 void BM_ScaleWholeEga320x200To1280x960(benchmark::State& s) { scale(s, 320, 200, 1280, 960, {0, 0, 320, 200}); }
 void BM_ScaleWholeVga640x480To1280x960(benchmark::State& s) { scale(s, 640, 480, 1280, 960, {0, 0, 640, 480}); }
@@ -43,4 +72,6 @@ BENCHMARK(BM_ScaleWholeEga320x200To1280x960);
 BENCHMARK(BM_ScaleWholeVga640x480To1280x960);
 BENCHMARK(BM_ScaleWhole640x350To1920x1440);
 BENCHMARK(BM_ScaleCursorBlink640x350To1280x960);
+BENCHMARK(BM_ComposeCursorBlinkText);
+BENCHMARK(BM_ComposeWholeText);
 BENCHMARK_MAIN();
