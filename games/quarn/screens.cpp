@@ -7,9 +7,6 @@ namespace quarn {
 
 namespace {
 
-constexpr const char* CREDIT = "        Draughts on any board, written for the Octagon Collection\n\n";
-constexpr const char* AUTHOR = "QUARN - draughts your way, by Octagon Software";
-
 constexpr const char* INTRODUCTION =
     "      QUARN plays English draughts against you on boards from 4 x 4 to\n"
     "      10 x 10. F1 chooses the corner shape (which squares are played),\n"
@@ -21,6 +18,10 @@ constexpr const char* INTRODUCTION =
     "      '5' on the numeric keypad and hit RETURN, then choose a direction\n"
     "      with 1, 3, 7 or 9. With a MOUSE, click the left button on a piece\n"
     "      and then on its square, the right button for the menu.\n\n";
+
+// The credit line under the title and the author line of "!".
+constexpr const char* CREDIT = "        Draughts on any board, written for the Octagon Collection\n\n";
+constexpr const char* AUTHOR = "QUARN - draughts your way, by Octagon Software";
 
 constexpr const char* MODE_NAMES[] = {"Normal  ", "Kamikazi", "KingRace"};
 
@@ -127,12 +128,12 @@ void options_line(Quarn& q) {
 }
 
 void title_key(Quarn& q, int key) {
+    if (key == '!') {
+        console::set_cursor(18, 4);
+        return console::put_string(AUTHOR);
+    }
     Settings& s = q.board.settings;
     switch (key) {
-        case '!':
-            console::set_cursor(18, 4);
-            console::put_string(AUTHOR);
-            break;
         case vocab::KEY_F1: s.corner_parity = int16_t(1 - s.corner_parity); break;
         case vocab::KEY_F2: s.game_mode = int16_t((s.game_mode + 1) % 3); break;
         case vocab::KEY_F3: change_side(s, s.board_width, -1); break;
