@@ -168,6 +168,11 @@ void set_board_size(Shell& shell, int width, int height) {
     }
 }
 
+void set_board_side(Geometry& g, int side) {
+    g.width = g.height = int16_t(side);
+    g.stride = int16_t(side + 2);
+}
+
 ScreenPos square_position(const Geometry& g, int c, int r) {
     return {g.x0 + (c - 1) * g.square_bytes, g.y0 + (r - 1) * g.square_rows};
 }

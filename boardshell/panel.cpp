@@ -104,17 +104,27 @@ void show_hints(Shell& shell, const int16_t* squares, int count) {
     if (!two_rows && count == 0) return;
     for (int i = 0; i < count; ++i) draw_square(shell, squares[i] % shell.geometry.stride,
                                                 squares[i] / shell.geometry.stride, shell.row->cursor_code);
-    if (!two_rows) console::sound_sweep();
-    console::set_text_colour(12);
-    console::status_line(two_rows ? "Try THESE!" : "Try THESE! Hit SPACE.", p.hint);
-    if (two_rows) {
-        console::status_line("Hit SPACE...", p.hint_second);
-        console::sound_sweep();
+    if (!two_rows) {
+        show_hint_prompt(shell, p.hint);
+        return;
     }
+    console::set_text_colour(12);
+    console::status_line("Try THESE!", p.hint);
+    console::status_line("Hit SPACE...", p.hint_second);
+    console::sound_sweep();
     wait_for_space();
     shell.hooks->redraw_board(shell);
     console::status_line("", p.hint);
-    if (two_rows) console::status_line("", p.hint_second);
+    console::status_line("", p.hint_second);
+}
+
+void show_hint_prompt(Shell& shell, int row) {
+    console::sound_sweep();
+    console::set_text_colour(12);
+    console::status_line("Try THESE! Hit SPACE.", row);
+    wait_for_space();
+    console::status_line("", row);
+    shell.hooks->redraw_board(shell);
 }
 
 void show_help_pages(Shell& shell, const char* const* pages, int count) {
@@ -125,6 +135,21 @@ void show_help_pages(Shell& shell, const char* const* pages, int count) {
     };
     decoration.reload_board_bitmaps = [&shell] { load_board_bitmaps(shell); };
     console::help_pages(pages, count, decoration);
+}
+
+void show_text_help_pages(Shell& shell, const char* const* pages, int count, int colour) {
+    for (int i = 0; i < count; ++i) {
+        console::init_graphics();
+        load_title_bitmaps(shell);
+        console::set_cursor(1, 3);
+        console::set_text_colour(colour);
+        console::put_string(pages[i]);
+        if (has_border(shell)) draw_title_border(shell);
+        console::set_text_colour(15);
+        console::set_cursor(6, 22);
+        console::pause_space();
+    }
+    load_board_bitmaps(shell);
 }
 
 void draw_title_border(Shell& shell) {

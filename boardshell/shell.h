@@ -247,6 +247,9 @@ int square_index(const Geometry& g, int c, int r);
 // Sets W, H, the stride and the square size for the adapter (and TALVEN /
 // QUARN's console status column).
 void set_board_size(Shell& shell, int width, int height);
+// A square board of side x side for the title's options line: W, H and the
+// stride only, the square size is left as it is.
+void set_board_side(Geometry& g, int side);
 // Unflipped screen position of square (c, r).
 ScreenPos square_position(const Geometry& g, int c, int r);
 // (c, r) as shown: the flip applied.
@@ -320,13 +323,21 @@ void show_panel_level(Shell& shell);
 void show_panel_side(Shell& shell, const char* white, const char* black, int white_side);
 void show_panel_cursor(Shell& shell);
 void show_best_line_state(Shell& shell);
-// Show moves: the cursor code on each square index, the hint rows, the
-// sweep, SPACE, the board again and the rows cleared. The one-row form
-// (TORNIX, BELMOR) does nothing when count is 0.
+// Show moves: the cursor code on each square index, then TALVEN / QUARN's
+// two hint rows, the sweep, SPACE, the board again and the rows cleared, or
+// the one-row show_hint_prompt (TORNIX), which count 0 skips.
 void show_hints(Shell& shell, const int16_t* squares, int count);
+// The one-row prompt once the hints are drawn: sweep, colour 12, "Try
+// THESE! Hit SPACE." on the panel row, SPACE, the row cleared, the board
+// drawn again.
+void show_hint_prompt(Shell& shell, int row);
 // The help pages of console::help_pages with the shell's small bitmaps and
 // border ring, the board bitmaps loaded again after the last page.
 void show_help_pages(Shell& shell, const char* const* pages, int count);
+// Help pages of the game's text alone: each on the small bitmaps from column
+// 1, row 3, in colour, the border ring, colour 15 and pause_space at (6, 22);
+// the board bitmaps loaded again after the last page.
+void show_text_help_pages(Shell& shell, const char* const* pages, int count, int colour);
 
 // Title screen frame.
 void draw_title_border(Shell& shell);

@@ -89,6 +89,26 @@ TEST(Geometry, TalvenBoardSpanAndStatusColumn) {
     }
 }
 
+TEST(Geometry, BoardSideSetsTheSidesAndStrideButNotTheSquareSize) {
+    struct Case {
+        Program program;
+        int from, side;
+    };
+    for (Case c : {Case{Program::Tornix, 9, 10}, Case{Program::Tornix, 10, 4}, Case{Program::Belmor, 9, 19},
+                   Case{Program::Belmor, 12, 7}}) {
+        Board f(c.program, console::ADAPTER_EGA, c.from, c.from);
+        const Geometry before = f.shell.geometry;
+        set_board_side(f.shell.geometry, c.side);
+        const Geometry& g = f.shell.geometry;
+        EXPECT_EQ(g.width, c.side);
+        EXPECT_EQ(g.height, c.side);
+        EXPECT_EQ(g.stride, c.side + 2);
+        EXPECT_EQ(g.square_bytes, before.square_bytes) << c.from << " to " << c.side;
+        EXPECT_EQ(g.square_rows, before.square_rows) << c.from << " to " << c.side;
+        EXPECT_EQ(f.shell.pieces.square_bytes, before.square_bytes);
+    }
+}
+
 TEST(BitmapBuffer, DraughtsSetsGainTheSolidSeventh) {
     Board f(Program::Talven, console::ADAPTER_EGA, 8, 8);
     const PieceBuffer& b = f.shell.pieces;

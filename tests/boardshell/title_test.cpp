@@ -233,6 +233,81 @@ TEST(ShowHints, TheOneRowFormDoesNothingWithoutSquares) {
     EXPECT_EQ(during, "Try THESE! Hit SPACE.");
 }
 
+TEST(ShowHintPrompt, OneRowSweepSpaceThenTheRowClearedBeforeTheBoard) {
+    struct RedrawGame : FakeGame {
+        std::string row_at_redraw = "none";
+        std::function<std::string()> read_row;
+        void redraw_board(Shell& shell) override {
+            row_at_redraw = read_row();
+            draw_board(shell);
+        }
+    };
+    for (Program p : {Program::Belmor, Program::Tornix}) {
+        Title f(p);
+        RedrawGame game;
+        game.read_row = [&f] { return f.text_at(5, 60, 21); };
+        f.shell.hooks = &game;
+        load_board_bitmaps(f.shell);
+        draw_square(f.shell, 2, 3, f.shell.row->cursor_code);
+        std::string during;
+        int colour = -1;
+        size_t sounds = 0;
+        f.then([&] {
+            during = f.text_at(5, 60, 21);
+            colour = f.machine.video.text_colour(59, 4);
+            sounds = f.speaker.size();
+        }, 600'000);
+        f.key(vocab::KEY_SPACE);
+        show_hint_prompt(f.shell, 5);
+        EXPECT_EQ(during, "Try THESE! Hit SPACE.");
+        EXPECT_EQ(colour, 12);
+        EXPECT_GT(sounds, 0u);  // the sweep comes before the wait
+        EXPECT_EQ(game.row_at_redraw, std::string(21, ' '));
+        EXPECT_EQ(f.text_at(5, 60, 21), std::string(21, ' '));
+        const ScreenPos pos = square_position(f.shell.geometry, 2, 3);
+        EXPECT_NE(f.pixel(pos.x * 8, pos.y), 15);  // the hint square shows the board again
+    }
+}
+
+TEST(TextHelpPages, EachPageInItsColourWithTheRingThenTheBoardSet) {
+    struct Case {
+        Program program;
+        int adapter, count, colour;
+        bool ring;
+    };
+    const char* pages[] = {"Rules of the game.\n", "ESC - Abort.\n"};
+    const char* shown[] = {"Rules of the game.", "ESC - Abort.      "};
+    for (Case c : {Case{Program::Belmor, console::ADAPTER_EGA, 1, 10, true},
+                   Case{Program::Tornix, console::ADAPTER_VGA, 2, 14, true},
+                   Case{Program::Tornix, console::ADAPTER_TEXT, 2, 14, false}}) {
+        Title f(c.program, c.adapter);
+        load_board_bitmaps(f.shell);
+        const int board_bytes = f.shell.pieces.square_bytes;
+        std::vector<std::string> rows, prompts;
+        std::vector<int> colours, corners;
+        for (int i = 0; i < c.count; ++i) {
+            f.then([&] {
+                rows.push_back(f.text_at(3, 1, 18));
+                prompts.push_back(f.text_at(22, 6, 42));
+                colours.push_back(f.machine.video.text_colour(0, 2));
+                corners.push_back(f.image_at(1, 1));
+            }, 1'500'000);
+            f.key(vocab::KEY_SPACE);
+        }
+        show_text_help_pages(f.shell, pages, c.count, c.colour);
+        ASSERT_EQ(int(rows.size()), c.count);
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(rows[size_t(i)], shown[i]) << i;
+            EXPECT_EQ(prompts[size_t(i)], "                    Hit SPACE to Continue.");
+            if (c.adapter != console::ADAPTER_TEXT) {
+                EXPECT_EQ(colours[size_t(i)], c.colour);  // the teletype keeps the cell's attribute
+            }
+            EXPECT_EQ(corners[size_t(i)] != -1, c.ring) << int(c.program) << " page " << i;
+        }
+        EXPECT_EQ(f.shell.pieces.square_bytes, board_bytes);
+    }
+}
+
 TEST(TitleBitmaps, BallsAreRoundOnTheScreen) {
     // The ball is what differs from the reference image (black for the
     // draughts set, the empty point for the reversi set); it must be about
