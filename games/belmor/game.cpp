@@ -128,12 +128,7 @@ void BelmorGame::show_moves(boardshell::Shell& shell) {
         }
     }
     if (hint_count == 0) return;
-    console::sound_sweep();
-    console::set_text_colour(12);
-    console::status_line("Try THESE! Hit SPACE.", 5);
-    boardshell::wait_for_space();
-    console::status_line("", 5);
-    boardshell::draw_board(shell);
+    boardshell::show_hint_prompt(shell, shell.row->panel.hint);
 }
 
 void BelmorGame::show_help(boardshell::Shell& shell) { help_page(shell); }

@@ -56,8 +56,7 @@ void BelmorGame::title_text(boardshell::Shell& /*shell*/) {
 
 void BelmorGame::options_line(boardshell::Shell& shell) {
     Settings& s = five.settings;
-    shell.geometry.width = shell.geometry.height = int16_t(s.size);
-    shell.geometry.stride = int16_t(s.size + 2);
+    boardshell::set_board_side(shell.geometry, s.size);
     console::set_cursor(7, 22);
     console::put_string_int("Grid-Mode: ", int16_t(s.grid));
     console::put_string_int("  (F1)   Board Size: ", int16_t(s.size));
@@ -91,16 +90,8 @@ bool BelmorGame::title_key(boardshell::Shell& /*shell*/, int key) {
 }
 
 void help_page(boardshell::Shell& shell) {
-    console::init_graphics();
-    boardshell::load_title_bitmaps(shell);
-    console::set_cursor(1, 3);
-    console::set_text_colour(10);
-    console::put_string(HELP_TEXT);
-    boardshell::draw_title_border(shell);
-    console::set_text_colour(15);
-    console::set_cursor(6, 22);
-    console::pause_space();
-    boardshell::load_board_bitmaps(shell);
+    const char* const pages[] = {HELP_TEXT};
+    boardshell::show_text_help_pages(shell, pages, 1, 10);
 }
 
 }  // namespace belmor

@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "gamefile.h"
 #include "program.h"
-#include "vocab/adapter.h"
 #include "vocab/keys.h"
 
 namespace tornix {
@@ -59,20 +58,6 @@ constexpr int PALETTE_REGISTERS[4] = {4, 6, 7, 9};
 constexpr int PALETTES[3][4] = {{4, 20, 7, 57}, {5, 21, 60, 35}, {25, 24, 7, 60}};
 
 constexpr int SHOWN_TITLE = 79;  // characters of the title on row 25 (80 would scroll)
-
-bool graphics() { return console::display.adapter != vocab::ADAPTER_TEXT; }
-
-void help_page(Shell& shell, const char* text) {
-    console::init_graphics();
-    boardshell::load_title_bitmaps(shell);
-    console::set_cursor(1, 3);
-    console::set_text_colour(14);
-    console::put_string(text);
-    if (graphics()) boardshell::draw_title_border(shell);
-    console::set_text_colour(15);
-    console::set_cursor(6, 22);
-    console::pause_space();
-}
 
 int wait_replay_key() {
     for (;;) {
@@ -129,8 +114,7 @@ void TornixGame::options_line(Shell& shell) {
     Settings& s = game.settings;
     s.board_height = s.board_width;
     s.stride = int16_t(s.board_width + 2);
-    shell.geometry.width = shell.geometry.height = s.board_width;
-    shell.geometry.stride = s.stride;
+    boardshell::set_board_side(shell.geometry, s.board_width);
     console::set_cursor(7, 22);
     console::put_string_int("Corner Shape: ", s.corner_shape);
     console::put_string_int("  (F1)   Board Size: ", s.board_width);
@@ -158,9 +142,8 @@ bool TornixGame::title_key(Shell& /*shell*/, int key) {
 }
 
 void show_help_pages(TornixGame& /*game*/, Shell& shell) {
-    help_page(shell, HELP_PAGE_1);
-    help_page(shell, HELP_PAGE_2);
-    boardshell::load_board_bitmaps(shell);
+    const char* const pages[] = {HELP_PAGE_1, HELP_PAGE_2};
+    boardshell::show_text_help_pages(shell, pages, 2, 14);
 }
 
 void show_statistics(TornixGame& t, Shell& shell) {
