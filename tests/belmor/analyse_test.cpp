@@ -6,27 +6,11 @@
 #include <vector>
 
 #include "five.h"
-#include "tool.h"
+#include "tool_runner.h"
 
 namespace {
 
-struct ToolRun {
-    int code;
-    std::string out;
-};
-
-ToolRun analyse(const std::vector<std::string>& words) {
-    tools::ToolArgs args("analyse", words);
-    const tools::GameTools* game = tools::find_game("belmor");
-    if (!game || !game->analyse) return {-1, ""};
-    std::FILE* out = std::tmpfile();
-    ToolRun run{game->analyse(args, out), ""};
-    std::rewind(out);
-    char line[256];
-    while (std::fgets(line, sizeof line, out)) run.out += line;
-    std::fclose(out);
-    return run;
-}
+ToolRun analyse(const std::vector<std::string>& words) { return run_analyse("belmor", words); }
 
 std::string name_of(int x, int y) {
     char name[4];

@@ -7,27 +7,11 @@
 
 #include "fixtures.h"
 #include "search.h"
-#include "tool.h"
+#include "tool_runner.h"
 
 namespace {
 
-struct ToolRun {
-    int code;
-    std::string out;
-};
-
-ToolRun analyse(const std::vector<std::string>& words) {
-    tools::ToolArgs args("analyse", words);
-    const tools::GameTools* game = tools::find_game("summet");
-    if (!game || !game->analyse) return {-1, ""};
-    std::FILE* out = std::tmpfile();
-    ToolRun run{game->analyse(args, out), ""};
-    std::rewind(out);
-    char line[256];
-    while (std::fgets(line, sizeof line, out)) run.out += line;
-    std::fclose(out);
-    return run;
-}
+ToolRun analyse(const std::vector<std::string>& words) { return run_analyse("summet", words); }
 
 std::vector<std::string> command(int size, int map, int negators, int iq, const std::string& moves) {
     return {"--size", std::to_string(size), "--map", std::to_string(map), "--negators", std::to_string(negators),
