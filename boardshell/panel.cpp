@@ -152,6 +152,17 @@ void show_text_help_pages(Shell& shell, const char* const* pages, int count, int
     load_board_bitmaps(shell);
 }
 
+void put_title_texts(const TitleTexts& t) {
+    console::set_text_colour(15);
+    console::put_string(t.title);
+    console::set_text_colour(14);
+    console::put_string(t.credit);
+    console::set_text_colour(10);
+    console::put_string(t.introduction);
+    console::set_text_colour(15);
+    console::put_string(t.closing);
+}
+
 void draw_title_border(Shell& shell) {
     for (int c = 1; c <= TITLE_COLUMNS; ++c) {
         draw_square_bitmap(shell, c, 1, console::random_number() % 3);

@@ -340,6 +340,14 @@ void show_help_pages(Shell& shell, const char* const* pages, int count);
 void show_text_help_pages(Shell& shell, const char* const* pages, int count, int colour);
 
 // Title screen frame.
+struct TitleTexts {
+    const char* title;         // colour 15
+    const char* credit;        // colour 14
+    const char* introduction;  // colour 10
+    const char* closing;       // colour 15, the "Hit SPACE to play" line
+};
+// The four title texts in their colours from the cursor on.
+void put_title_texts(const TitleTexts& t);
 void draw_title_border(Shell& shell);
 void title_border_step(Shell& shell);
 // Runs the title screen; returns with console::display.key set (SPACE,

@@ -308,6 +308,23 @@ TEST(TextHelpPages, EachPageInItsColourWithTheRingThenTheBoardSet) {
     }
 }
 
+TEST(TitleTexts, EachInItsColourFromTheCursorOn) {
+    Title f(Program::Belmor);
+    console::set_cursor(28, 3);
+    put_title_texts({"+  T I T L E  +\n\n", "  a credit\n\n", "  intro one\n  intro two\n", "  Hit SPACE."});
+    struct Case {
+        int row, column;
+        const char* text;
+        int colour;
+    };
+    for (Case c : {Case{3, 28, "+  T I T L E  +", 15}, Case{5, 1, "  a credit", 14}, Case{7, 1, "  intro one", 10},
+                   Case{8, 1, "  intro two", 10}, Case{9, 1, "  Hit SPACE.", 15}}) {
+        const int length = int(std::strlen(c.text));
+        EXPECT_EQ(f.text_at(c.row, c.column, length), c.text);
+        EXPECT_EQ(f.machine.video.text_colour(c.column + 1, c.row - 1), c.colour) << c.text;
+    }
+}
+
 TEST(TitleBitmaps, BallsAreRoundOnTheScreen) {
     // The ball is what differs from the reference image (black for the
     // draughts set, the empty point for the reversi set); it must be about
