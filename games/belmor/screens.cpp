@@ -44,14 +44,9 @@ constexpr const char* HELP_TEXT =
 
 // From the title column, row 3; the shell sets colour 11 afterwards.
 void BelmorGame::title_text(boardshell::Shell& /*shell*/) {
-    console::set_text_colour(15);
-    console::put_string("+     B E L M O R     +\n\n");
-    console::set_text_colour(14);
-    console::put_string("      Five stones in a row - but every stone must touch both colours\n\n");
-    console::set_text_colour(10);
-    console::put_string(INTRODUCTION);
-    console::set_text_colour(15);
-    console::put_string("                        Hit SPACE to play, ESC to Exit.");
+    boardshell::put_title_texts({"+     B E L M O R     +\n\n",
+                                 "      Five stones in a row - but every stone must touch both colours\n\n",
+                                 INTRODUCTION, "                        Hit SPACE to play, ESC to Exit."});
 }
 
 void BelmorGame::options_line(boardshell::Shell& shell) {

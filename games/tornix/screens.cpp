@@ -100,14 +100,9 @@ bool load_named_file(TornixGame& t, Shell& shell) {
 
 // From the title column, row 3; the shell sets colour 11 afterwards.
 void TornixGame::title_text(Shell& /*shell*/) {
-    console::set_text_colour(15);
-    console::put_string("+    T O R N I X    +\n\n");
-    console::set_text_colour(14);
-    console::put_string("          Reversi on boards of 4 to 19 squares, with cut corners\n\n");
-    console::set_text_colour(10);
-    console::put_string(INTRODUCTION);
-    console::set_text_colour(15);
-    console::put_string("                        Hit SPACE to play, ESC to Exit.");
+    boardshell::put_title_texts({"+    T O R N I X    +\n\n",
+                                 "          Reversi on boards of 4 to 19 squares, with cut corners\n\n",
+                                 INTRODUCTION, "                        Hit SPACE to play, ESC to Exit."});
 }
 
 void TornixGame::options_line(Shell& shell) {
