@@ -173,6 +173,12 @@ void set_board_side(Geometry& g, int side) {
     g.stride = int16_t(side + 2);
 }
 
+int step_board_side(int side, int key, int min_side, int max_side) {
+    if (key == '-' && side > min_side) return side - 1;
+    if (key == '+' && side < max_side) return side + 1;
+    return side;
+}
+
 ScreenPos square_position(const Geometry& g, int c, int r) {
     return {g.x0 + (c - 1) * g.square_bytes, g.y0 + (r - 1) * g.square_rows};
 }

@@ -250,6 +250,9 @@ void set_board_size(Shell& shell, int width, int height);
 // A square board of side x side for the title's options line: W, H and the
 // stride only, the square size is left as it is.
 void set_board_side(Geometry& g, int side);
+// The title's "-" and "+": the side one less while above min_side, one more
+// while below max_side; other keys leave it.
+int step_board_side(int side, int key, int min_side, int max_side);
 // Unflipped screen position of square (c, r).
 ScreenPos square_position(const Geometry& g, int c, int r);
 // (c, r) as shown: the flip applied.

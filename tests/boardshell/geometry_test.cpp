@@ -109,6 +109,18 @@ TEST(Geometry, BoardSideSetsTheSidesAndStrideButNotTheSquareSize) {
     }
 }
 
+TEST(Geometry, TitleSizeKeysStopAtTheLimits) {
+    struct Case {
+        int side, key, expected;
+    };
+    for (Case c : {Case{9, '-', 8}, Case{9, '+', 10}, Case{7, '-', 7}, Case{8, '-', 7}, Case{19, '+', 19},
+                   Case{18, '+', 19}, Case{9, 'x', 9}, Case{9, 0, 9}}) {
+        EXPECT_EQ(step_board_side(c.side, c.key, 7, 19), c.expected) << c.side << " " << char(c.key);
+    }
+    EXPECT_EQ(step_board_side(4, '-', 4, 19), 4);  // TORNIX's smallest board
+    EXPECT_EQ(step_board_side(5, '-', 4, 19), 4);
+}
+
 TEST(BitmapBuffer, DraughtsSetsGainTheSolidSeventh) {
     Board f(Program::Talven, console::ADAPTER_EGA, 8, 8);
     const PieceBuffer& b = f.shell.pieces;
