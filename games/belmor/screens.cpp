@@ -75,11 +75,7 @@ bool BelmorGame::title_key(boardshell::Shell& /*shell*/, int key) {
             s.grid = (s.grid + 1) % GRID_MODES;
             break;
         case '-':
-            if (s.size > MIN_SIZE) --s.size;
-            break;
-        case '+':
-            if (s.size < MAX_SIZE) ++s.size;
-            break;
+        case '+': s.size = boardshell::step_board_side(s.size, key, MIN_SIZE, MAX_SIZE); break;
     }
     return false;  // the shell shows the options line after every key
 }

@@ -127,11 +127,7 @@ bool TornixGame::title_key(Shell& /*shell*/, int key) {
         case vocab::KEY_F2: s.play_to_lose = int16_t(1 - s.play_to_lose); break;
         case vocab::KEY_F1: s.corner_shape = int16_t((s.corner_shape + 1) % CORNER_SHAPES); break;
         case '-':
-            if (s.board_width > MIN_WIDTH) --s.board_width;
-            break;
-        case '+':
-            if (s.board_width < MAX_WIDTH) ++s.board_width;
-            break;
+        case '+': s.board_width = int16_t(boardshell::step_board_side(s.board_width, key, MIN_WIDTH, MAX_WIDTH)); break;
     }
     return false;  // the shell shows the options line after every key
 }
