@@ -11,7 +11,6 @@ namespace talven {
 namespace {
 
 constexpr int ROW_RULE_SET = 2;
-constexpr int ROW_CURSOR = 20;
 constexpr int CURSOR_CODE = 7;
 
 // The fixed rows; the credit fits the 16 columns of the panel beside a
