@@ -8,6 +8,8 @@
 
 namespace quarn {
 
+using talven::put_move;
+
 namespace {
 
 constexpr int ROW_RESULT = 12;
@@ -112,13 +114,6 @@ private:
 }  // namespace
 
 void sync_side(Quarn& q) { q.board.side_to_move = q.shell.play.side; }
-
-void put_move(const Board& b, int from, int to) {
-    console::text.column_counter = 0;
-    console::put_int_string(b.square_number[from], "-");
-    console::put_int(b.square_number[to]);
-    console::pad_to_column(5);
-}
 
 int board_value(const Quarn& q, int index) {
     return index >= 0 && index < BOARD_SIZE ? q.board.squares[size_t(index)] : SQ_DEAD;

@@ -7,6 +7,7 @@
 
 #include "board.h"
 #include "boardshell/shell.h"
+#include "games/talven/draughts_panel.h"
 #include "book.h"
 #include "input.h"
 #include "movegen.h"
@@ -82,8 +83,6 @@ void play_game(Quarn& q);
 
 // The engine board takes the shell's side before it is used.
 void sync_side(Quarn& q);
-// A move as "from-to" in square numbers, padded to 5 columns.
-void put_move(const Board& board, int from, int to);
 const char* mode_name(int16_t mode);
 
 }  // namespace quarn

@@ -1,13 +1,14 @@
 // The computer's turn: the budget from the level, the book, the search with
 // its panel rows, and the move played one jump at a time.
 #include "console/console.h"
-#include "games/talven/program.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "program.h"
 #include "vocab/keys.h"
 
 namespace quarn {
+
+using talven::put_move;
 
 namespace {
 
@@ -156,16 +157,6 @@ bool game_decided(Quarn& q, bool has_move) {
     return true;
 }
 
-// ESC: no move; the caller's switch leaves the turn with this side.
-void give_turn_back(Quarn& q) {
-    boardshell::PlayState& play = q.shell.play;
-    play.auto_play = 0;
-    play.side = int16_t(boardshell::other_side(q.shell, play.side));
-    console::sound_chime();
-    for (int key = console::poll_key(); key == vocab::KEY_ESC; key = console::poll_key()) {
-    }
-}
-
 void show_step(const Quarn& q, int32_t seconds, int from, int to) {
     const boardshell::LevelState& l = q.shell.level;
     const SearchState& s = q.search;
@@ -199,7 +190,7 @@ bool computer_step(Quarn& q) {
     const bool found = choose_step(q);
     if (game_decided(q, found)) return false;
     if (s.stop == talven::STOP_ABORT) {
-        give_turn_back(q);
+        talven::give_turn_back(q.shell);
         return false;
     }
     const int from = s.best_from[1], to = from + s.best_offset[1];

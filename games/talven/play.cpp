@@ -63,14 +63,6 @@ void with_pointer_hidden(F&& draw) {
 
 }  // namespace
 
-void put_move(const Board& b, int from, int to) {
-    console::text.column_counter = 0;
-    console::put_int(b.square_number[from]);
-    console::put_char('-');
-    console::put_int(b.square_number[to]);
-    console::pad_to_column(5);
-}
-
 void draw_status_panel(Talven& t) {
     boardshell::Shell& sh = t.shell;
     sh.level.iq = t.search.iq;

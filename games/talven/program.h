@@ -8,6 +8,7 @@
 #include "board.h"
 #include "boardshell/shell.h"
 #include "book.h"
+#include "draughts_panel.h"
 #include "input.h"
 #include "movegen.h"
 #include "search.h"
@@ -73,13 +74,6 @@ public:
     int shown_target = -1;
 };
 
-// Response time: X in tenths of a second, averaged against the time used.
-struct MoveBudget {
-    int32_t budget_ticks;
-    int32_t second_unit;
-};
-MoveBudget move_budget(int32_t level_seconds, int32_t computer_moves, int32_t seconds_used);
-
 void init_talven(Talven& t, bool second);
 void run_program(Talven& t);
 void play_game(Talven& t);
@@ -89,8 +83,6 @@ void draw_status_panel(Talven& t);
 void show_moves(Talven& t);
 // game_move by the computer: the piece recorded, animated; false when refused.
 bool play_on_screen(Talven& t, int from, int to);
-// A move as "from-to" in square numbers, padded to 5 columns.
-void put_move(const Board& board, int from, int to);
 
 // turn.cpp
 void computer_move(Talven& t);

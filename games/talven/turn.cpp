@@ -1,7 +1,5 @@
 // The computer's turn: the budget from the level, the book, the search with
 // its panel rows, and the move played step by step.
-#include <algorithm>
-
 #include "console/console.h"
 #include "platform/machine.h"
 #include "program.h"
@@ -196,16 +194,6 @@ void report_no_move() {
     console::sound_sweep();
 }
 
-// ESC: no move, and the caller's switch leaves the turn with this side.
-void abandon_turn(Talven& t) {
-    boardshell::Shell& sh = t.shell;
-    sh.play.auto_play = 0;
-    sh.play.side = int16_t(boardshell::other_side(sh, sh.play.side));
-    console::sound_chime();
-    while (console::poll_key() == vocab::KEY_ESC) {
-    }
-}
-
 void show_step(Talven& t, int32_t seconds, int from, int to) {
     const boardshell::LevelState& l = t.shell.level;
     console::set_text_colour(10);
@@ -249,7 +237,7 @@ bool computer_step(Talven& t) {
         return false;
     }
     if (s.stop == STOP_ABORT) {
-        abandon_turn(t);
+        give_turn_back(t.shell);
         return false;
     }
     if (s.stop == STOP_OVERFLOW) return false;
@@ -265,17 +253,6 @@ bool computer_step(Talven& t) {
 }
 
 }  // namespace
-
-MoveBudget move_budget(int32_t level, int32_t moves, int32_t seconds_used) {
-    MoveBudget b{int32_t(int64_t(level) * 182 / 10), level};
-    if (moves <= 0 || level == 0) return b;
-    // 64-bit steps: at the largest levels the 32-bit products would overflow.
-    int64_t x = 2 * (int64_t(moves) * level - seconds_used) + 9 * int64_t(level);
-    x = std::clamp<int64_t>(x, 7 * int64_t(level), 20 * int64_t(level));
-    b.budget_ticks = int32_t(x * 182 / 100);
-    b.second_unit = int32_t(x / 10);
-    return b;
-}
 
 void computer_move(Talven& t) {
     t.board.side_to_move = t.shell.play.side;
