@@ -24,9 +24,9 @@ bool parse_decimal(const std::string& text, long& value) {
 
 std::string range_text(long min, long max) { return "from " + std::to_string(min) + " to " + std::to_string(max); }
 
-std::string option_names(std::initializer_list<OptionSpec> specs) {
+std::string option_names(std::initializer_list<OptionRule> rules) {
     std::string names;
-    for (const OptionSpec& s : specs) names += std::string(" ") + s.name;
+    for (const OptionRule& s : rules) names += std::string(" ") + s.name;
     return names;
 }
 
@@ -41,26 +41,26 @@ std::string game_names() {
 ToolArgs::ToolArgs(std::string tool, std::vector<std::string> words)
     : tool_(std::move(tool)), words_(std::move(words)) {}
 
-void ToolArgs::accept(std::initializer_list<OptionSpec> specs) {
+void ToolArgs::accept(std::initializer_list<OptionRule> rules) {
     given_.clear();
     for (size_t i = 0; i < words_.size() && ok(); ++i) {
         const std::string& word = words_[i];
-        const OptionSpec* spec = nullptr;
+        const OptionRule* rule = nullptr;
         if (word == "--game") {
-            static const OptionSpec GAME{"--game", true};
-            spec = &GAME;
+            static const OptionRule GAME{"--game", true};
+            rule = &GAME;
         }
-        for (const OptionSpec& s : specs)
-            if (word == s.name) spec = &s;
-        if (!spec) {
-            fail(is_option(word) ? word + " is not an option here (it takes --game" + option_names(specs) + ")"
+        for (const OptionRule& s : rules)
+            if (word == s.name) rule = &s;
+        if (!rule) {
+            fail(is_option(word) ? word + " is not an option here (it takes --game" + option_names(rules) + ")"
                                  : "unexpected argument '" + word + "'");
-        } else if (find(spec->name)) {
+        } else if (find(rule->name)) {
             fail(word + " is given twice");
-        } else if (spec->takes_value && (i + 1 >= words_.size() || is_option(words_[i + 1]))) {
+        } else if (rule->takes_value && (i + 1 >= words_.size() || is_option(words_[i + 1]))) {
             fail(word + " needs a value");
         } else {
-            Given g{word, spec->takes_value ? words_[++i] : "", spec->takes_value};
+            Given g{word, rule->takes_value ? words_[++i] : "", rule->takes_value};
             given_.push_back(std::move(g));
         }
     }

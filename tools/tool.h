@@ -16,7 +16,7 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;     // the run itself failed (a search that stopped short, ...)
 constexpr int EXIT_BAD_INPUT = 2;  // an option, a number, a position or a move is wrong
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;  // "--width"
     bool takes_value;  // false for flags such as "--lose"
 };
@@ -28,7 +28,7 @@ public:
     // Every option this game's tool takes (--game is always taken). Call once,
     // before reading; sets the error for an undeclared or repeated option or
     // a missing value.
-    void accept(std::initializer_list<OptionSpec> specs);
+    void accept(std::initializer_list<OptionRule> rules);
 
     bool has(const char* name) const;
     // A decimal integer in [min, max]; `fallback` when absent and not required.

@@ -18,7 +18,7 @@ int word_of(const char* name, int side) {
     return (name[0] - 'A' + 1) + 32 * std::atoi(name + 1) + 1024 * side;
 }
 
-struct FileSpec {
+struct FileLayout {
     std::vector<int> record;
     int width = 8, height = 8, shape = 0, standard = 1, first_side = BLACK;
     std::vector<int> board;  // the stored start, S*S + 1 words
@@ -26,7 +26,7 @@ struct FileSpec {
     bool end_title = true;
 };
 
-std::vector<uint8_t> build_file(const FileSpec& f) {
+std::vector<uint8_t> build_file(const FileLayout& f) {
     std::vector<int> w{5000 + int(f.record.size())};
     w.insert(w.end(), f.record.begin(), f.record.end());
     w.insert(w.end(), {f.width, f.height, f.shape, f.standard, f.first_side, 0, 0});
@@ -87,7 +87,7 @@ LoadResult load(ReversiGame& g, const std::vector<uint8_t>& bytes) { return load
 
 TEST(GameFile, StandardStartReplaysTheRecord) {
     auto g = game_in_progress();
-    FileSpec f;
+    FileLayout f;
     f.record = {word_of("C4", BLACK), word_of("E3", WHITE), word_of("F6", BLACK)};
     f.title = "Opening";
     const LoadResult r = load(*g, build_file(f));
@@ -113,7 +113,7 @@ TEST(GameFile, StandardStartReplaysTheRecord) {
 
 TEST(GameFile, NoMovesGiveTheStartWithBlackToMove) {
     auto g = game_in_progress();
-    FileSpec f;
+    FileLayout f;
     f.width = f.height = 6;
     f.shape = 7;
     f.title = "Empty game";
@@ -127,7 +127,7 @@ TEST(GameFile, NoMovesGiveTheStartWithBlackToMove) {
 
 TEST(GameFile, OwnStartRestoresTheBoardAndTheFirstSide) {
     auto g = game_in_progress();
-    FileSpec f;
+    FileLayout f;
     f.width = f.height = 6;
     f.standard = 0;
     f.first_side = WHITE;
@@ -147,7 +147,7 @@ TEST(GameFile, OwnStartRestoresTheBoardAndTheFirstSide) {
 
 TEST(GameFile, ARecordEndingOnAPassLeavesTheOtherSideToMove) {
     auto g = game_in_progress();
-    FileSpec f;
+    FileLayout f;
     f.record = {word_of("C4", BLACK), 1024 * WHITE};
     ASSERT_EQ(load(*g, build_file(f)).status, LoadStatus::LOADED);
     EXPECT_EQ(g->side_to_move, BLACK);
@@ -158,7 +158,7 @@ TEST(GameFile, ARecordEndingOnAPassLeavesTheOtherSideToMove) {
 
 TEST(GameFile, AnIllegalMoveEndsTheReplayBeforeIt) {
     auto g = game_in_progress();
-    FileSpec f;
+    FileLayout f;
     f.record = {word_of("C4", BLACK), word_of("A1", WHITE), word_of("E3", WHITE)};
     const LoadResult r = load(*g, build_file(f));
     ASSERT_EQ(r.status, LoadStatus::LOADED);
@@ -169,7 +169,7 @@ TEST(GameFile, AnIllegalMoveEndsTheReplayBeforeIt) {
 
 TEST(GameFile, TheTitleIsCutAt170AndEndsWithTheData) {
     auto g = make_game(8);
-    FileSpec f;
+    FileLayout f;
     f.title = std::string(200, 'x');
     ASSERT_EQ(load(*g, build_file(f)).status, LoadStatus::LOADED);
     EXPECT_EQ(std::strlen(g->title), 170u);
@@ -206,20 +206,20 @@ TEST(Replay, EscAtTheFirstStepLeavesTheStartAndTheFirstEntrysSide) {
 
 struct RejectCase {
     const char* name;
-    FileSpec spec;
+    FileLayout layout;
     size_t cut;  // bytes dropped from the end
     LoadStatus status;
 };
 
-FileSpec with(void (*change)(FileSpec&)) {
-    FileSpec f;
+FileLayout with(void (*change)(FileLayout&)) {
+    FileLayout f;
     f.record = {word_of("C4", BLACK)};
     change(f);
     return f;
 }
 
-FileSpec own_board(void (*change)(FileSpec&)) {
-    FileSpec f;
+FileLayout own_board(void (*change)(FileLayout&)) {
+    FileLayout f;
     f.width = f.height = 6;
     f.standard = 0;
     f.board = own_start();
@@ -228,25 +228,25 @@ FileSpec own_board(void (*change)(FileSpec&)) {
 }
 
 const RejectCase REJECT_CASES[] = {
-    {"width_3", with([](FileSpec& f) { f.width = 3; }), 0, LoadStatus::REJECTED},
-    {"width_20", with([](FileSpec& f) { f.width = 20; }), 0, LoadStatus::REJECTED},
-    {"height_3", with([](FileSpec& f) { f.height = 3; }), 0, LoadStatus::REJECTED},
-    {"height_20", with([](FileSpec& f) { f.height = 20; }), 0, LoadStatus::REJECTED},
-    {"start_flag_2", with([](FileSpec& f) { f.standard = 2; }), 0, LoadStatus::REJECTED},
-    {"side_0", with([](FileSpec& f) { f.record.push_back(3 + 32 * 3); }), 0, LoadStatus::REJECTED},
-    {"side_3", with([](FileSpec& f) { f.record.push_back(3 + 32 * 3 + 3 * 1024); }), 0, LoadStatus::REJECTED},
-    {"negative_word", with([](FileSpec& f) { f.record.push_back(-1); }), 0, LoadStatus::REJECTED},
-    {"column_off_board", with([](FileSpec& f) { f.record.push_back(9 + 32 * 3 + 1024); }), 0, LoadStatus::REJECTED},
-    {"row_off_board", with([](FileSpec& f) { f.record.push_back(3 + 32 * 9 + 1024); }), 0, LoadStatus::REJECTED},
-    {"row_without_column", with([](FileSpec& f) { f.record.push_back(32 * 3 + 1024); }), 0, LoadStatus::REJECTED},
-    {"first_side_0", own_board([](FileSpec& f) { f.first_side = 0; }), 0, LoadStatus::REJECTED},
-    {"first_side_3", own_board([](FileSpec& f) { f.first_side = 3; }), 0, LoadStatus::REJECTED},
-    {"square_code_3", own_board([](FileSpec& f) { f.board[8 + 2] = 3; }), 0, LoadStatus::REJECTED},
-    {"disc_on_border", own_board([](FileSpec& f) { f.board[3] = WHITE; }), 0, LoadStatus::REJECTED},
-    {"empty_on_border", own_board([](FileSpec& f) { f.board[8 * 7 + 7] = EMPTY; }), 0, LoadStatus::REJECTED},
-    {"board_cut_short", own_board([](FileSpec& f) { f.title = ""; f.end_title = false; }), 4, LoadStatus::REJECTED},
-    {"record_cut_short", with([](FileSpec& f) { f.record.assign(40, word_of("C4", BLACK)); f.end_title = false; }), 2 * 31, LoadStatus::REJECTED},
-    {"header_cut_short", with([](FileSpec& f) { f.end_title = false; }), 2 * 6, LoadStatus::REJECTED},
+    {"width_3", with([](FileLayout& f) { f.width = 3; }), 0, LoadStatus::REJECTED},
+    {"width_20", with([](FileLayout& f) { f.width = 20; }), 0, LoadStatus::REJECTED},
+    {"height_3", with([](FileLayout& f) { f.height = 3; }), 0, LoadStatus::REJECTED},
+    {"height_20", with([](FileLayout& f) { f.height = 20; }), 0, LoadStatus::REJECTED},
+    {"start_flag_2", with([](FileLayout& f) { f.standard = 2; }), 0, LoadStatus::REJECTED},
+    {"side_0", with([](FileLayout& f) { f.record.push_back(3 + 32 * 3); }), 0, LoadStatus::REJECTED},
+    {"side_3", with([](FileLayout& f) { f.record.push_back(3 + 32 * 3 + 3 * 1024); }), 0, LoadStatus::REJECTED},
+    {"negative_word", with([](FileLayout& f) { f.record.push_back(-1); }), 0, LoadStatus::REJECTED},
+    {"column_off_board", with([](FileLayout& f) { f.record.push_back(9 + 32 * 3 + 1024); }), 0, LoadStatus::REJECTED},
+    {"row_off_board", with([](FileLayout& f) { f.record.push_back(3 + 32 * 9 + 1024); }), 0, LoadStatus::REJECTED},
+    {"row_without_column", with([](FileLayout& f) { f.record.push_back(32 * 3 + 1024); }), 0, LoadStatus::REJECTED},
+    {"first_side_0", own_board([](FileLayout& f) { f.first_side = 0; }), 0, LoadStatus::REJECTED},
+    {"first_side_3", own_board([](FileLayout& f) { f.first_side = 3; }), 0, LoadStatus::REJECTED},
+    {"square_code_3", own_board([](FileLayout& f) { f.board[8 + 2] = 3; }), 0, LoadStatus::REJECTED},
+    {"disc_on_border", own_board([](FileLayout& f) { f.board[3] = WHITE; }), 0, LoadStatus::REJECTED},
+    {"empty_on_border", own_board([](FileLayout& f) { f.board[8 * 7 + 7] = EMPTY; }), 0, LoadStatus::REJECTED},
+    {"board_cut_short", own_board([](FileLayout& f) { f.title = ""; f.end_title = false; }), 4, LoadStatus::REJECTED},
+    {"record_cut_short", with([](FileLayout& f) { f.record.assign(40, word_of("C4", BLACK)); f.end_title = false; }), 2 * 31, LoadStatus::REJECTED},
+    {"header_cut_short", with([](FileLayout& f) { f.end_title = false; }), 2 * 6, LoadStatus::REJECTED},
 };
 
 class RejectedFile : public ::testing::TestWithParam<RejectCase> {};
@@ -255,7 +255,7 @@ TEST_P(RejectedFile, LeavesTheGameAsItWas) {
     const RejectCase& c = GetParam();
     auto g = game_in_progress();
     const std::string before = snapshot(*g);
-    std::vector<uint8_t> bytes = build_file(c.spec);
+    std::vector<uint8_t> bytes = build_file(c.layout);
     bytes.resize(bytes.size() - c.cut);
     const LoadResult r = load(*g, bytes);
     EXPECT_EQ(r.status, c.status);
@@ -265,7 +265,7 @@ TEST_P(RejectedFile, LeavesTheGameAsItWas) {
 
 // The unchanged bases of the cases above load.
 TEST(RejectedFile, TheBasesOfTheCasesLoad) {
-    for (const FileSpec& f : {with([](FileSpec&) {}), own_board([](FileSpec&) {})}) {
+    for (const FileLayout& f : {with([](FileLayout&) {}), own_board([](FileLayout&) {})}) {
         auto g = game_in_progress();
         EXPECT_EQ(load(*g, build_file(f)).status, LoadStatus::LOADED);
     }
@@ -278,7 +278,7 @@ TEST(RejectedFile, AHeaderOutsideTheRangeIsNoGameFile) {
     for (int header : {4999, 6001, 0, -1}) {
         auto g = game_in_progress();
         const std::string before = snapshot(*g);
-        FileSpec f;
+        FileLayout f;
         std::vector<uint8_t> bytes = build_file(f);
         bytes[0] = uint8_t(header & 255);
         bytes[1] = uint8_t((header >> 8) & 255);
