@@ -17,6 +17,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/hostkit/composer.h"
 #include "platform/hostkit/frame.h"
+#include "platform/hostkit/realtime_host.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/window_logic.h"
 #include "platform/hostkit/scaler.h"
@@ -25,12 +26,9 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t FRAME_US = 1000000 / 60;
 constexpr uint64_t FRAME_SLACK_US = 4000;  // how late a frame may be shown
 constexpr uint64_t EVENT_POLL_US = 1000;
-constexpr uint64_t WORK_SLACK_US = 2000;  // charged work may run this far ahead of the clock
 constexpr uint64_t IDLE_LIMIT_US = 1000000;
-constexpr uint64_t BLINK_US = 16 * FRAME_US;  // the text cursor's half period
 constexpr uint64_t NOTICE_US = 3000000;
 constexpr int DEFAULT_WIDTH = 1280;
 constexpr int DEFAULT_HEIGHT = 960;
@@ -101,7 +99,7 @@ bool is_modifier(SDL_Keycode k) {
     }
 }
 
-class SdlHost final : public Host {
+class SdlHost final : public RealTimeHost {
 public:
     explicit SdlHost(std::string title) : title_(std::move(title)), epoch_(Clock::now()) {}
     ~SdlHost() override;
@@ -114,7 +112,6 @@ public:
     }
     void pump() override;
     void sleep_until(uint64_t t_us) override;
-    void charge_work(uint64_t us) override;
     void speaker_changed(const SpeakerEvent& e) override {
         if (audio_) audio_->push_event(e);
     }
@@ -125,7 +122,6 @@ public:
 
 private:
     bool create_window(std::string& error);
-    uint64_t next_blink_us(uint64_t now) const;
     bool create_renderer();
     bool use_surface(std::string& error);
     void open_audio();
@@ -168,7 +164,6 @@ private:
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
-    uint64_t work_until_us_ = 0;  // the program's charged work ends then
     SessionRecorder recorder_;
     OutputSize output_;             // the window's pixels the layout was made for
     KeyTranslator keys_;
@@ -334,19 +329,6 @@ void SdlHost::sleep_until(uint64_t t_us) {
         if (now >= next_poll_us_ && poll_events()) return;
         std::this_thread::sleep_for(std::chrono::microseconds(std::min(until, next_poll_us_) - now));
     }
-}
-
-// Short charges add up; the program sleeps once they are a little ahead
-// of the clock, so the picture grows at the charged pace.
-void SdlHost::charge_work(uint64_t us) {
-    work_until_us_ = std::max(work_until_us_, now_us()) + us;
-    while (now_us() + WORK_SLACK_US < work_until_us_) sleep_until(work_until_us_);
-}
-
-// When the blinking text cursor next changes; never outside text mode.
-uint64_t SdlHost::next_blink_us(uint64_t now) const {
-    if (!machine_ || !machine_->video.text_mode()) return UINT64_MAX;
-    return (now / BLINK_US + 1) * BLINK_US;
 }
 
 void SdlHost::program_ended() {

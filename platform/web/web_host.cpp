@@ -9,6 +9,7 @@
 
 #include "platform/hostkit/composer.h"
 #include "platform/hostkit/keys.h"
+#include "platform/hostkit/realtime_host.h"
 #include "platform/hostkit/scaler.h"
 #include "platform/hostkit/speaker.h"
 #include "platform/machine.h"
@@ -36,12 +37,9 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t FRAME_US = 1000000 / 60;
 constexpr uint64_t FRAME_SLACK_US = 4000;
-constexpr uint64_t YIELD_US = FRAME_US;   // a busy program lets the page run this often
-constexpr uint64_t WORK_SLACK_US = 2000;  // charged work may run this far ahead of the clock
+constexpr uint64_t YIELD_US = RealTimeHost::FRAME_US;   // a busy program lets the page run this often
 constexpr uint64_t IDLE_LIMIT_US = 1000000;
-constexpr uint64_t BLINK_US = 16 * FRAME_US;
 constexpr int SCALE_LIMIT = 1 << 20;
 constexpr int MAX_EVENT_INTS = 8;
 constexpr int MOUSE_SPAN = 65536;  // the page gives pointer positions as fractions of the canvas
@@ -60,7 +58,7 @@ enum ModifierBit { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD
 // ABGR in memory order R, G, B, A, as ImageData holds it.
 uint32_t rgba_of(uint32_t rgb) { return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
-class WebHost final : public Host {
+class WebHost final : public RealTimeHost {
 public:
     explicit WebHost(const char* title) : title_(title), epoch_ms_(emscripten_get_now()) {
         page_attach(this, title_.c_str(), key_code_names());
@@ -69,7 +67,6 @@ public:
     uint64_t now_us() override { return uint64_t((emscripten_get_now() - epoch_ms_) * 1000.0); }
     void pump() override;
     void sleep_until(uint64_t t_us) override;
-    void charge_work(uint64_t us) override;
     void speaker_changed(const SpeakerEvent& e) override {
         if (!speaker_) return;
         speaker_->push(e);
@@ -90,7 +87,6 @@ private:
     void present_frame(uint64_t now);
     void draw(const Rect& changed);
     void yield_to_page();
-    uint64_t next_blink_us(uint64_t now) const;
 
     std::string title_;
     double epoch_ms_;
@@ -102,7 +98,6 @@ private:
     bool dirty_ = true;
     uint64_t next_frame_us_ = 0;
     uint64_t next_yield_us_ = 0;
-    uint64_t work_until_us_ = 0;
     bool ended_ = false;
     bool cursor_hidden_ = false;
     std::unique_ptr<SpeakerFeed> speaker_;
@@ -154,16 +149,6 @@ void WebHost::sleep_until(uint64_t t_us) {
         page_wait(double(until - now) / 1000.0);
         next_yield_us_ = now_us() + YIELD_US;
     }
-}
-
-void WebHost::charge_work(uint64_t us) {
-    work_until_us_ = std::max(work_until_us_, now_us()) + us;
-    while (now_us() + WORK_SLACK_US < work_until_us_) sleep_until(work_until_us_);
-}
-
-uint64_t WebHost::next_blink_us(uint64_t now) const {
-    if (!machine_ || !machine_->video.text_mode()) return UINT64_MAX;
-    return (now / BLINK_US + 1) * BLINK_US;
 }
 
 void WebHost::program_ended() {
