@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "disk.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/recorder.h"
 #include "platform/headless/virtual_host.h"
@@ -66,7 +67,8 @@ private:
 };
 
 TEST(Recording, ReplaysHeadlessToTheSameScreen) {
-    const std::string path = ::testing::TempDir() + "record_test.script";
+    ScratchDirectory scratch{"record_test_"};
+    const std::string path = "record_test.script";
     const std::vector<Event> events = {
         {700'000, true, 'a', 0, 0, 0, 0},      {700'000, true, 'b', 0, 0, 0, 0},  // typed ahead
         {1'234'567, false, 0, 0, 100, 50, 1},  {1'300'001, true, 0, 0x3B, 0, 0, 0},  // F1: a scan code
