@@ -141,3 +141,26 @@ TEST_F(DosFiles, SaveFileSaysSaveErrorWhenTheDataDidNotReachTheDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The BIOS buffer holds 15 keys: the 16th and later are dropped until one is
+// read, and what was kept comes out in order.
+TEST(Keyboard, TypeAheadHoldsFifteenKeys) {
+    platform::VirtualHost host;
+    platform::Machine m(host);
+    for (int k = 0; k < 20; ++k) m.push_key(uint8_t('a' + k), 0);
+    std::string read;
+    for (int c; (c = m.dos_direct_input()) != 0;) read += char(c);
+    EXPECT_EQ(read, "abcdefghijklmno");
+
+    for (int k = 0; k < 15; ++k) m.push_key('x', 0);
+    m.push_key('y', 0);  // dropped: the buffer is full
+    EXPECT_EQ(m.dos_direct_input(), 'x');
+    m.push_key('z', 0);  // room again for one
+    read.clear();
+    for (int c; (c = m.dos_direct_input()) != 0;) read += char(c);
+    EXPECT_EQ(read, std::string(14, 'x') + "z");
+}
+
+}  // namespace
