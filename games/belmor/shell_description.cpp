@@ -7,10 +7,6 @@ namespace {
 
 using namespace boardshell;
 
-constexpr const char* MENU =
-    " Help Screen (F10)[D] Show Moves   (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
-    " About..       (*)[*] Q U I T     (ESC)[q]";
-
 constexpr PanelText PANEL_TEXTS[] = {
     {1, 11, "+  B E L M O R   +"},
     {3, 5, "Five by the board"},
@@ -21,7 +17,9 @@ constexpr PanelText PANEL_TEXTS[] = {
 // The stones are the shell's discs on a 9 x 9 grid to start.
 constexpr GameDescription DESCRIPTION = {
     .command_keys = "12346789OPQKMGHIdgaip;<=>?CD\r",
-    .menu_items = MENU,
+    .menu_items =
+        " Help Screen (F10)[D] Show Moves   (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
+        " About..       (*)[*] Q U I T     (ESC)[q]",
     .menu_count = 6,
     .shared = CMD_ENTER | CMD_SHOW | CMD_GO | CMD_AUTO | CMD_TWO_PLAYER | CMD_HELP | CMD_ABOUT,
     .start_width = 9,

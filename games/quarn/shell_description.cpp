@@ -10,10 +10,6 @@ namespace {
 
 using namespace boardshell;
 
-constexpr const char* MENU =
-    " Help Screen (F10)[D] Show Moves   (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
-    " 2 Player Mode(F5)[?] About..       (*)[*] Q U I T     (ESC)[q]";
-
 constexpr PanelText PANEL_TEXTS[] = {
     {1, 11, "+   Q U A R N   +"},
     {3, 5, "Draughts, 3 ways"},  // 16 columns: the panel beside a 10 x 10 board
@@ -25,7 +21,9 @@ constexpr PanelText PANEL_TEXTS[] = {
 constexpr GameDescription describe() {
     GameDescription d = talven::DRAUGHTS_DESCRIPTION;
     d.command_keys = "12346789OPQKMGHI!$^%*dgaip+-wbWBekx&corusl;<=>?@ACD\r";
-    d.menu_items = MENU;
+    d.menu_items =
+        " Help Screen (F10)[D] Show Moves   (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
+        " 2 Player Mode(F5)[?] About..       (*)[*] Q U I T     (ESC)[q]";
     d.shared = talven::DRAUGHTS_SHARED | CMD_PALETTE;
     d.palette_key = vocab::KEY_F6;
     d.esc = EscAction::LeaveUnlessAuto;

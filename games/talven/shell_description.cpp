@@ -9,10 +9,6 @@ namespace {
 
 using namespace boardshell;
 
-constexpr const char* MENU =
-    " Help Screen (F10)[D] Show Moves   (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
-    " 1/2 Player.. (F5)[?] About..       (*)[*] Q U I T     (ESC)[q]";
-
 // The fixed rows; the credit fits the 16 columns of the panel beside a
 // large board.
 constexpr PanelText PANEL_TEXTS[] = {
@@ -25,7 +21,9 @@ constexpr PanelText PANEL_TEXTS[] = {
 constexpr GameDescription first_build() {
     GameDescription d = DRAUGHTS_DESCRIPTION;
     d.command_keys = "12346789OPQKMGHI!$^%/hdgaip+-wbWBekx&coruslm;<=>?@ACD\r";
-    d.menu_items = MENU;
+    d.menu_items =
+        " Help Screen (F10)[D] Show Moves   (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
+        " 1/2 Player.. (F5)[?] About..       (*)[*] Q U I T     (ESC)[q]";
     d.shared = DRAUGHTS_SHARED | CMD_FLIP | CMD_PALETTE | CMD_BEST_LINE;
     d.palette_key = 'm';
     d.esc = EscAction::BlinkingPrompt;

@@ -7,10 +7,6 @@ namespace {
 
 using namespace boardshell;
 
-constexpr const char* MENU =
-    " Help Screen (F10)[D] Pass/Show..  (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
-    " About..       (*)[*] Q U I T     (ESC)[q]";
-
 constexpr PanelText PANEL_TEXTS[] = {
     {1, 11, " T O R N I X"},
     {3, 5, "Reversi by the board"},
@@ -22,7 +18,9 @@ constexpr PanelText PANEL_TEXTS[] = {
 // the retrace even in auto-play, where it is not drawn.
 constexpr GameDescription DESCRIPTION = {
     .command_keys = "12346789OPQKMGHI+-curoxgipwbekslfv/;<=>?@CD\r",
-    .menu_items = MENU,
+    .menu_items =
+        " Help Screen (F10)[D] Pass/Show..  (F1)[;] Computer Go  (F2)[g] Auto Play    (F3)[=]"
+        " About..       (*)[*] Q U I T     (ESC)[q]",
     .menu_count = 6,
     .shared = CMD_ENTER | CMD_SHOW | CMD_GO | CMD_AUTO | CMD_HELP | CMD_LEVEL | CMD_ABOUT,
     .esc = EscAction::BlinkingQuestionMark,
