@@ -420,7 +420,7 @@ TEST(ResponseTime, ChangeLevelShowsTheLevelAndEasyMode) {
         EXPECT_EQ(f.shell.level.iq, c.iq);
         EXPECT_EQ(f.shell.level.time_used, 0);
         EXPECT_EQ(f.shell.level.moves_counted, 0);
-        const int row = f.shell.row->panel.level, column = console::display.status_column;
+        const int row = f.shell.description->panel.level, column = console::display.status_column;
         const std::string shown = "Level:" + std::to_string(c.to) + " (+/-)  ";
         EXPECT_EQ(f.text_at(row, c.program == Program::Tornix ? 60 : column, int(shown.size())), shown);
     }
@@ -460,9 +460,9 @@ TEST(GameHooks, EscapeAndCtrlBFollowTheStringInTalven) {
     f.key(vocab::key_ctrl('B'));
     f.key(CTRL_C);
     ASSERT_TRUE(f.run_loop());
-    const int length = int(std::strlen(f.shell.row->command_keys));
+    const int length = int(std::strlen(f.shell.description->command_keys));
     EXPECT_EQ(own.keys, (std::vector<int>{vocab::KEY_F1, vocab::KEY_ESC, vocab::key_ctrl('B')}));
-    const int f1 = int(std::strchr(f.shell.row->command_keys, ';') - f.shell.row->command_keys);
+    const int f1 = int(std::strchr(f.shell.description->command_keys, ';') - f.shell.description->command_keys);
     EXPECT_EQ(own.indices, (std::vector<int>{f1, length, length + 1}));
 }
 

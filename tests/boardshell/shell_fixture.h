@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boardshell/shell.h"
+#include "descriptions.h"
 #include "fixture.h"
 
 // A game for the shell: a board array, and a record of the hooks called.
@@ -59,7 +60,7 @@ struct ShellFixture : ConsoleFixture {
         console::display.adapter = adapter;
         limit_us = host.now + 600'000'000ull;
         host.on_pump = [this] { pump_steps(); };
-        boardshell::init_shell(shell, p, game);
+        boardshell::init_shell(shell, description_of(p), game);
         game.host = &host;
         console::init_graphics();
     }
