@@ -4,17 +4,26 @@ namespace quarn {
 
 namespace {
 
-// The list at m.base is ready (a whole side's, or a continuation's jumps).
-uint64_t walk_list(Board& b, MoveList& m, int depth);
+struct Walk {
+    Board& b;
+    MoveList& m;
+    MoveCounter count;  // the last ply's moves, without a list
+};
 
-uint64_t walk_side(Board& b, MoveList& m, int depth) {
-    m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
-    generate_side_moves(b, m);
-    if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(m.move_count);
-    return walk_list(b, m, depth);
+// The list at m.base is ready (a whole side's, or a continuation's jumps).
+uint64_t walk_list(Walk& w, int depth);
+
+uint64_t walk_side(Walk& w, int depth) {
+    Board& b = w.b;
+    if (depth == 1) return w.count(b);
+    w.m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
+    generate_side_moves(b, w.m);
+    return walk_list(w, depth);
 }
 
-uint64_t walk_list(Board& b, MoveList& m, int depth) {
+uint64_t walk_list(Walk& w, int depth) {
+    Board& b = w.b;
+    MoveList& m = w.m;
     const int n = m.move_count, base = m.base;
     const int16_t side = b.side_to_move;
     const bool captures = m.capture_found != 0;
@@ -25,12 +34,19 @@ uint64_t walk_list(Board& b, MoveList& m, int depth) {
         const int16_t piece = sq[from];
         const int jumped = captures ? from + m.offset[k] / 2 : 0;
         const int16_t taken = sq[jumped];
+        const PieceBits saved = b.pieces;
         sq[from] = SQ_EMPTY;
+        move_piece_bits(b, piece, from, to);
         const bool crowned = crowns_on(b, piece, to);
-        sq[to] = crowned ? static_cast<int16_t>(piece | 1) : piece;
+        sq[to] = piece;
+        if (crowned) {
+            sq[to] = static_cast<int16_t>(piece | 1);
+            crown_piece_bits(b, piece, to);
+        }
         if (captures) {
             sq[jumped] = SQ_EMPTY;
             --b.piece_count[taken];
+            remove_piece_bits(b, taken, jumped);
         }
         m.base = base + n;
         bool more = false;
@@ -39,15 +55,16 @@ uint64_t walk_list(Board& b, MoveList& m, int depth) {
             more = m.move_count > 0;
         }
         if (more) {
-            total += walk_list(b, m, depth);
+            total += walk_list(w, depth);
         } else if (depth == 1) {
             ++total;
         } else {
             b.side_to_move = opponent_of(side);
-            total += walk_side(b, m, depth - 1);
+            total += walk_side(w, depth - 1);
             b.side_to_move = side;
         }
         m.base = base;
+        b.pieces = saved;
         talven::take_back_step(b, from, to, piece, jumped, taken);
         if (captures) ++b.piece_count[taken];
     }
@@ -62,12 +79,13 @@ uint64_t perft(Board& b, MoveList& m, int depth) {
     if (depth < 1) return 1;
     m.base = 0;
     count_pieces(b);
+    Walk w{b, m, fastest_move_counter()};
     // A game capture in progress goes on with the same piece.
     if (b.continuation) {
         generate_piece_captures(b, m, b.last_step_to);
-        return walk_list(b, m, depth);
+        return walk_list(w, depth);
     }
-    return walk_side(b, m, depth);
+    return walk_side(w, depth);
 }
 
 }  // namespace quarn
