@@ -1,8 +1,12 @@
 #include "movegen.h"
 
+#include "move_bits.h"
+
 namespace quarn {
 
 namespace {
+
+using namespace bits;
 
 inline void append_entry(MoveList& m, int from, int offset) {
     if (m.base + m.move_count >= MOVE_LIST_SIZE) {
@@ -37,75 +41,12 @@ inline void start_list(MoveList& m) {
     m.move_count = 0;
 }
 
-#define QUARN_INLINE __attribute__((always_inline)) inline
-
-// No side lists more than four moves a piece; below this room the bits
-// need no test for a full list.
-constexpr int SIDE_ENTRIES_AT_MOST = 4 * MAX_PLAYABLE;
-constexpr int PIECE_ENTRIES_AT_MOST = 4;
+// No side lists more than four moves a piece; with this room the bits need
+// no test for a full list (one entry more for the one written behind it).
+constexpr int SIDE_ENTRIES_AT_MOST = 4 * MAX_PLAYABLE + 1;
+constexpr int PIECE_ENTRIES_AT_MOST = 4 + 1;
 
 inline bool room_for(const MoveList& m, int entries) { return m.base + entries <= MOVE_LIST_SIZE; }
-
-// Black's forward direction runs toward the low bits.
-template <bool BLACK>
-QUARN_INLINE uint64_t ahead(uint64_t bits, int n) {
-    if constexpr (BLACK) {
-        return bits >> n;
-    } else {
-        return bits << n;
-    }
-}
-
-template <bool BLACK>
-QUARN_INLINE uint64_t behind(uint64_t bits, int n) {
-    return ahead<!BLACK>(bits, n);
-}
-
-// The board as the side to move sees it, with the sizes of its two forward
-// shifts (Black's NW and NE, White's SW and SE).
-struct SideBits {
-    uint64_t own, kings, enemy, empty;
-    int n1, n2;
-};
-
-template <bool BLACK>
-QUARN_INLINE SideBits side_bits(const Board& b) {
-    const PieceBits& p = b.pieces;
-    constexpr int s = BLACK ? 0 : 1;
-    const uint64_t own = p.men[s] | p.kings[s], enemy = p.men[1 - s] | p.kings[1 - s];
-    const int n1 = BLACK ? b.bits.long_step : b.bits.short_step;
-    const int n2 = BLACK ? b.bits.short_step : b.bits.long_step;
-    return {own, p.kings[s], enemy, b.bits.playable & ~(own | enemy), n1, n2};
-}
-
-// Pieces by direction in the order a piece lists its moves: forward f1,
-// forward f2, then for kings back along f2 and back along f1.
-struct DirectionBits {
-    uint64_t d[4];
-    uint64_t any() const { return d[0] | d[1] | d[2] | d[3]; }
-};
-
-template <bool BLACK>
-QUARN_INLINE DirectionBits jumpers(const SideBits& v) {
-    const int n1 = v.n1, n2 = v.n2;
-    return {{v.own & behind<BLACK>(v.enemy, n1) & behind<BLACK>(v.empty, 2 * n1),
-             v.own & behind<BLACK>(v.enemy, n2) & behind<BLACK>(v.empty, 2 * n2),
-             v.kings & ahead<BLACK>(v.enemy, n2) & ahead<BLACK>(v.empty, 2 * n2),
-             v.kings & ahead<BLACK>(v.enemy, n1) & ahead<BLACK>(v.empty, 2 * n1)}};
-}
-
-template <bool BLACK>
-QUARN_INLINE DirectionBits steppers(const SideBits& v) {
-    return {{v.own & behind<BLACK>(v.empty, v.n1), v.own & behind<BLACK>(v.empty, v.n2),
-             v.kings & ahead<BLACK>(v.empty, v.n2), v.kings & ahead<BLACK>(v.empty, v.n1)}};
-}
-
-// Bits one or two squares along direction j of the order above.
-template <bool BLACK>
-QUARN_INLINE uint64_t along(uint64_t bits, const SideBits& v, int j, int times) {
-    const int n = (j == 0 || j == 3 ? v.n1 : v.n2) * times;
-    return j < 2 ? ahead<BLACK>(bits, n) : behind<BLACK>(bits, n);
-}
 
 template <bool BLACK>
 QUARN_INLINE void direction_offsets(const Board& b, int times, int (&offset)[4]) {
@@ -116,26 +57,35 @@ QUARN_INLINE void direction_offsets(const Board& b, int times, int (&offset)[4])
     offset[3] = -f1;
 }
 
-// Appends without a test: the caller made sure of the room.
-QUARN_INLINE void put_entry(MoveList& m, int from, int offset) {
-    const int k = m.base + ++m.move_count;
+// Writes the entry behind the list and keeps it when the move is there:
+// the caller made sure of the room, one entry more than the list can take.
+QUARN_INLINE void put_entry_if(MoveList& m, int from, int offset, uint64_t there) {
+    const int k = m.base + m.move_count + 1;
     m.from[k] = static_cast<int16_t>(from);
     m.offset[k] = static_cast<int16_t>(offset);
     m.captured[k] = 0;
     m.score[k] = 0;
+    m.move_count += static_cast<int>(there);
 }
 
 // The moves of the marked pieces, piece by piece in scan order (the highest
-// square first, or the lowest when up), each piece in direction order.
-QUARN_INLINE void list_moves(const Board& b, MoveList& m, const DirectionBits& dirs, const int (&offset)[4], bool up) {
-    const int directions = (dirs.d[2] | dirs.d[3]) != 0 ? 4 : 2;
+// square first, or the lowest when UP), each piece in direction order.
+template <bool UP, int DIRECTIONS>
+QUARN_INLINE void list_moves_of(const Board& b, MoveList& m, const DirectionBits& dirs, const int (&offset)[4]) {
     for (uint64_t left = dirs.any(); left != 0;) {
-        const int k = up ? __builtin_ctzll(left) : 63 - __builtin_clzll(left);
+        const int k = UP ? __builtin_ctzll(left) : 63 - __builtin_clzll(left);
         left ^= uint64_t{1} << k;
         const int from = b.bits.square_of[k];
-        for (int j = 0; j < directions; ++j) {
-            if ((dirs.d[j] >> k) & 1) put_entry(m, from, offset[j]);
-        }
+        for (int j = 0; j < DIRECTIONS; ++j) put_entry_if(m, from, offset[j], (dirs.d[j] >> k) & 1);
+    }
+}
+
+QUARN_INLINE void list_moves(const Board& b, MoveList& m, const DirectionBits& dirs, const int (&offset)[4], bool up) {
+    const bool kings = (dirs.d[2] | dirs.d[3]) != 0;
+    if (up) {
+        kings ? list_moves_of<true, 4>(b, m, dirs, offset) : list_moves_of<true, 2>(b, m, dirs, offset);
+    } else {
+        kings ? list_moves_of<false, 4>(b, m, dirs, offset) : list_moves_of<false, 2>(b, m, dirs, offset);
     }
 }
 
@@ -168,70 +118,20 @@ void list_piece_captures(const Board& b, MoveList& m, int square) {
     list_moves(b, m, jumpers<BLACK>(v), offset, false);
 }
 
-// The routes of a capture by the piece on bit from in direction j: one when
-// it ends there (a man crowned, or no further jump), else those of each jump on.
-template <bool BLACK>
-uint64_t capture_routes(const Board& b, SideBits v, uint64_t from, int j) {
-    const uint64_t over = along<BLACK>(from, v, j, 1), landing = along<BLACK>(from, v, j, 2);
-    const bool king = (v.kings & from) != 0;
-    if (!king && (landing & b.bits.crowning)) return 1;
-    v.enemy ^= over;
-    v.empty ^= from | over | landing;
-    v.own = landing;
-    v.kings = king ? landing : 0;
-    const DirectionBits next = jumpers<BLACK>(v);
-    if (!next.any()) return 1;
-    uint64_t routes = 0;
-    for (int d = 0; d < 4; ++d) {
-        if (next.d[d]) routes += capture_routes<BLACK>(b, v, landing, d);
-    }
-    return routes;
+template <class Bits>
+QUARN_INLINE uint64_t count_with(const Board& b) {
+    const uint64_t crowning = b.bits.crowning;
+    return b.side_to_move == SIDE_BLACK ? count_moves<true, Bits>(side_bits<true>(b), crowning)
+                                        : count_moves<false, Bits>(side_bits<false>(b), crowning);
 }
 
-// Counts in bits without the processor's instruction.
-struct PlainBits {
-    static QUARN_INLINE int count(uint64_t x) {
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
-        x -= (x >> 1) & 0x5555555555555555ULL;
-        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-        return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-#else
-        return __builtin_popcountll(x);
-#endif
-    }
-};
-
-struct ProcessorBits {
-    static QUARN_INLINE int count(uint64_t x) { return __builtin_popcountll(x); }
-};
-
-template <bool BLACK, class Bits>
-QUARN_INLINE uint64_t count_side(const Board& b) {
-    const SideBits v = side_bits<BLACK>(b);
-    const DirectionBits jumps = jumpers<BLACK>(v);
-    if (jumps.any()) {
-        uint64_t routes = 0;
-        for (int j = 0; j < 4; ++j) {
-            for (uint64_t left = jumps.d[j]; left != 0; left &= left - 1) {
-                routes += capture_routes<BLACK>(b, v, left & (~left + 1), j);
-            }
-        }
-        return routes;
-    }
-    const DirectionBits steps = steppers<BLACK>(v);
-    const int men_steps = Bits::count(steps.d[0]) + Bits::count(steps.d[1]);
-    return static_cast<uint64_t>(v.kings ? men_steps + Bits::count(steps.d[2]) + Bits::count(steps.d[3]) : men_steps);
-}
-
-#if defined(__x86_64__) && !defined(__POPCNT__)
+#if QUARN_POPCNT_AT_RUN_TIME
 __attribute__((target("popcnt"))) uint64_t count_complete_moves_popcnt(const Board& b) {
-    return b.side_to_move == SIDE_BLACK ? count_side<true, ProcessorBits>(b) : count_side<false, ProcessorBits>(b);
+    return count_with<ProcessorBits>(b);
 }
 
 MoveCounter choose_move_counter() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") ? &count_complete_moves_popcnt : &count_complete_moves_plain;
+    return processor_counts_bits() ? &count_complete_moves_popcnt : &count_complete_moves_plain;
 }
 #else
 MoveCounter choose_move_counter() { return &count_complete_moves_plain; }
@@ -241,9 +141,7 @@ const MoveCounter chosen_move_counter = choose_move_counter();
 
 }  // namespace
 
-uint64_t count_complete_moves_plain(const Board& b) {
-    return b.side_to_move == SIDE_BLACK ? count_side<true, PlainBits>(b) : count_side<false, PlainBits>(b);
-}
+uint64_t count_complete_moves_plain(const Board& b) { return count_with<PlainBits>(b); }
 
 MoveCounter fastest_move_counter() { return chosen_move_counter; }
 

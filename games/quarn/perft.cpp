@@ -1,13 +1,68 @@
 #include "perft.h"
 
+#include "move_bits.h"
+
 namespace quarn {
 
 namespace {
 
+using namespace bits;
+
+// The replies to each move of the list at m.base, summed: the move and its
+// capture routes made on the bits alone, the replies counted without a list.
+template <bool BLACK, class Bits>
+struct Replies {
+    uint64_t crowning;
+    QUARN_INLINE uint64_t operator()(const SideBits& after) const {
+        return count_moves<!BLACK, Bits>(other_side(after), crowning);
+    }
+};
+
+template <bool BLACK, class Bits>
+QUARN_INLINE uint64_t count_replies_as(const Board& b, const MoveList& m) {
+    const SideBits v = side_bits<BLACK>(b);
+    const uint64_t crowning = b.bits.crowning;
+    const Replies<BLACK, Bits> replies{crowning};
+    uint64_t total = 0;
+    for (int k = m.base + 1; k <= m.base + m.move_count; ++k) {
+        const int from = m.from[k], to = from + m.offset[k];
+        SideBits after = v;
+        const uint64_t from_bit = square_bit(b, from), to_bit = square_bit(b, to);
+        if (m.capture_found) {
+            make_jump(after, from_bit, square_bit(b, from + m.offset[k] / 2), to_bit, crowning);
+            total += routes_on<BLACK>(after, to_bit, (v.kings & from_bit) != 0, crowning, replies);
+        } else {
+            make_step(after, from_bit, to_bit, crowning);
+            total += replies(after);
+        }
+    }
+    return total;
+}
+
+template <class Bits>
+QUARN_INLINE uint64_t count_replies_with(const Board& b, const MoveList& m) {
+    return b.side_to_move == SIDE_BLACK ? count_replies_as<true, Bits>(b, m) : count_replies_as<false, Bits>(b, m);
+}
+
+using ReplyCounter = uint64_t (*)(const Board&, const MoveList&);
+
+uint64_t count_replies_plain(const Board& b, const MoveList& m) { return count_replies_with<PlainBits>(b, m); }
+
+#if QUARN_POPCNT_AT_RUN_TIME
+__attribute__((target("popcnt"))) uint64_t count_replies_popcnt(const Board& b, const MoveList& m) {
+    return count_replies_with<ProcessorBits>(b, m);
+}
+
+ReplyCounter choose_reply_counter() { return processor_counts_bits() ? &count_replies_popcnt : &count_replies_plain; }
+#else
+ReplyCounter choose_reply_counter() { return &count_replies_plain; }
+#endif
+
 struct Walk {
     Board& b;
     MoveList& m;
-    MoveCounter count;  // the last ply's moves, without a list
+    MoveCounter count;            // the last ply's moves, without a list
+    ReplyCounter count_replies;   // the last two plies' from a list
 };
 
 // The list at m.base is ready (a whole side's, or a continuation's jumps).
@@ -26,6 +81,7 @@ uint64_t walk_list(Walk& w, int depth) {
     MoveList& m = w.m;
     const int n = m.move_count, base = m.base;
     const int16_t side = b.side_to_move;
+    if (depth == 2) return w.count_replies(b, m);
     const bool captures = m.capture_found != 0;
     int16_t* sq = b.squares.data();
     uint64_t total = 0;
@@ -79,7 +135,8 @@ uint64_t perft(Board& b, MoveList& m, int depth) {
     if (depth < 1) return 1;
     m.base = 0;
     count_pieces(b);
-    Walk w{b, m, fastest_move_counter()};
+    static const ReplyCounter reply_counter = choose_reply_counter();
+    Walk w{b, m, fastest_move_counter(), reply_counter};
     // A game capture in progress goes on with the same piece.
     if (b.continuation) {
         generate_piece_captures(b, m, b.last_step_to);
