@@ -129,20 +129,28 @@ uint64_t walk_list(Walk& w, int depth) {
     return total;
 }
 
-}  // namespace
-
-uint64_t perft(Board& b, MoveList& m, int depth) {
+uint64_t perft_with(Board& b, MoveList& m, int depth, MoveCounter count, ReplyCounter count_replies) {
     if (depth < 1) return 1;
     m.base = 0;
     count_pieces(b);
-    static const ReplyCounter reply_counter = choose_reply_counter();
-    Walk w{b, m, fastest_move_counter(), reply_counter};
+    Walk w{b, m, count, count_replies};
     // A game capture in progress goes on with the same piece.
     if (b.continuation) {
         generate_piece_captures(b, m, b.last_step_to);
         return walk_list(w, depth);
     }
     return walk_side(w, depth);
+}
+
+}  // namespace
+
+uint64_t perft(Board& b, MoveList& m, int depth) {
+    static const ReplyCounter reply_counter = choose_reply_counter();
+    return perft_with(b, m, depth, fastest_move_counter(), reply_counter);
+}
+
+uint64_t perft_plain(Board& b, MoveList& m, int depth) {
+    return perft_with(b, m, depth, &count_complete_moves_plain, &count_replies_plain);
 }
 
 }  // namespace quarn

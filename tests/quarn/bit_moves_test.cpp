@@ -191,6 +191,7 @@ TEST(QuarnBitMoves, CountsAndPerftMatchTheSquareScan) {
             m.base = 0;
             const uint64_t want = reference_perft(b, m, depth);
             ASSERT_EQ(perft(b, m, depth), want) << where << " depth " << depth;
+            ASSERT_EQ(perft_plain(b, m, depth), want) << where << " depth " << depth;
             expect_bits_follow_squares(b, where);
         }
     });
