@@ -137,15 +137,16 @@ MoveCounter choose_move_counter() {
 MoveCounter choose_move_counter() { return &count_complete_moves_plain; }
 #endif
 
-const MoveCounter chosen_move_counter = choose_move_counter();
-
 }  // namespace
 
 uint64_t count_complete_moves_plain(const Board& b) { return count_with<PlainBits>(b); }
 
-MoveCounter fastest_move_counter() { return chosen_move_counter; }
+MoveCounter fastest_move_counter() {
+    static const MoveCounter chosen = choose_move_counter();
+    return chosen;
+}
 
-uint64_t count_complete_moves(const Board& b) { return chosen_move_counter(b); }
+uint64_t count_complete_moves(const Board& b) { return fastest_move_counter()(b); }
 
 bool side_has_capture(const Board& b) {
     return b.side_to_move == SIDE_BLACK ? jumpers<true>(side_bits<true>(b)).any()

@@ -8,8 +8,7 @@ namespace {
 
 using namespace bits;
 
-// The replies to each move of the list at m.base, summed: the move and its
-// capture routes made on the bits alone, the replies counted without a list.
+// The other side's moves at the end of a move, counted on the bits.
 template <bool BLACK, class Bits>
 struct Replies {
     uint64_t crowning;
@@ -18,6 +17,8 @@ struct Replies {
     }
 };
 
+// The replies to each move of the list at m.base, summed: the move and its
+// capture routes made on the bits alone, the replies counted without a list.
 template <bool BLACK, class Bits>
 QUARN_INLINE uint64_t count_replies_as(const Board& b, const MoveList& m) {
     const SideBits v = side_bits<BLACK>(b);
@@ -61,8 +62,8 @@ ReplyCounter choose_reply_counter() { return &count_replies_plain; }
 struct Walk {
     Board& b;
     MoveList& m;
-    MoveCounter count;            // the last ply's moves, without a list
-    ReplyCounter count_replies;   // the last two plies' from a list
+    MoveCounter count;           // the last ply's moves, without a list
+    ReplyCounter count_replies;  // the last two plies' moves, from a list
 };
 
 // The list at m.base is ready (a whole side's, or a continuation's jumps).

@@ -115,6 +115,35 @@ void for_every_shape(Check&& check) {
     }
 }
 
+// Every playable square has a bit of its own, rising with the index; a
+// diagonal step is one shift, and a step off the playable squares lands on
+// no playable bit.
+TEST(QuarnBitMoves, EachDiagonalStepIsOneShift) {
+    for_every_shape([](const BoardShape& shape) {
+        Board b;
+        set_position(b, "", MODE_NORMAL, shape.width, shape.height, shape.parity);
+        const BitLayout& l = b.bits;
+        EXPECT_EQ(__builtin_popcountll(l.playable), b.playable_count) << shape.name();
+        const int steps[4][2] = {{b.NW, -l.long_step}, {b.NE, -l.short_step}, {b.SW, l.short_step}, {b.SE, l.long_step}};
+        int previous = 64;
+        for (int n = 1; n <= b.playable_count; ++n) {
+            const int square = b.playable_squares[n], k = l.bit_of[square];
+            ASSERT_TRUE(k >= 0 && k < previous) << shape.name() << " square " << n;
+            previous = k;
+            EXPECT_EQ(l.square_of[k], square);
+            EXPECT_EQ((l.crowning >> k) & 1, b.crown_row[square] != 0 ? 1u : 0u) << shape.name() << " square " << n;
+            for (const auto& step : steps) {
+                const int target = square + step[0], shifted = k + step[1];
+                if (b.squares[target] == SQ_DEAD) {
+                    EXPECT_TRUE(shifted < 0 || shifted > 63 || !((l.playable >> shifted) & 1)) << shape.name();
+                } else {
+                    EXPECT_EQ(l.bit_of[target], shifted) << shape.name() << " square " << n;
+                }
+            }
+        }
+    });
+}
+
 TEST(QuarnBitMoves, SideListsMatchTheSquareScanInOrder) {
     std::mt19937 rng(24);
     Board b;
