@@ -199,6 +199,16 @@ TEST(QuarnBitMoves, ANearlyFullListEndsTheSameWay) {
         const int base = MOVE_LIST_SIZE - static_cast<int>(rng() % 40);
         const std::string want = listed(b, slow, base, -1, generate_side_moves_by_squares);
         EXPECT_EQ(listed(b, fast, base, -1, generate_side_moves), want) << trial;
+        const int near_end = MOVE_LIST_SIZE - static_cast<int>(rng() % 6);
+        for (int n = 1; n <= b.playable_count; ++n) {
+            const int square = b.playable_squares[n];
+            if (!is_piece(b.squares[square])) continue;
+            const auto by_squares = [square](const Board& on, MoveList& l) {
+                generate_piece_captures_by_squares(on, l, square);
+            };
+            const auto by_bits = [square](const Board& on, MoveList& l) { generate_piece_captures(on, l, square); };
+            EXPECT_EQ(listed(b, fast, near_end, 3, by_bits), listed(b, slow, near_end, 3, by_squares)) << trial;
+        }
     }
 }
 
