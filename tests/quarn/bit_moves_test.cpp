@@ -167,6 +167,20 @@ TEST(QuarnBitMoves, SideListsMatchTheSquareScanInOrder) {
     EXPECT_GT(kings_moved, 1000);
 }
 
+// The jumps of every piece on the board, both ways, at the given base.
+void expect_same_piece_captures(const Board& b, MoveList& fast, MoveList& slow, int base, const std::string& where) {
+    for (int n = 1; n <= b.playable_count; ++n) {
+        const int square = b.playable_squares[n];
+        if (!is_piece(b.squares[square])) continue;
+        const auto by_squares = [square](const Board& on, MoveList& m) {
+            generate_piece_captures_by_squares(on, m, square);
+        };
+        const auto by_bits = [square](const Board& on, MoveList& m) { generate_piece_captures(on, m, square); };
+        const std::string want = listed(b, slow, base, 5, by_squares);
+        EXPECT_EQ(listed(b, fast, base, 5, by_bits), want) << where << " square " << n;
+    }
+}
+
 TEST(QuarnBitMoves, PieceCapturesMatchTheSquareScan) {
     std::mt19937 rng(4);
     Board b;
@@ -174,16 +188,7 @@ TEST(QuarnBitMoves, PieceCapturesMatchTheSquareScan) {
     for_every_shape([&](const BoardShape& shape) {
         for (int trial = 0; trial < 10; ++trial) {
             random_position(b, rng, shape.width, shape.height, shape.parity, 5);
-            for (int n = 1; n <= b.playable_count; ++n) {
-                const int square = b.playable_squares[n];
-                if (!is_piece(b.squares[square])) continue;
-                const auto by_squares = [square](const Board& on, MoveList& m) {
-                    generate_piece_captures_by_squares(on, m, square);
-                };
-                const auto by_bits = [square](const Board& on, MoveList& m) { generate_piece_captures(on, m, square); };
-                const std::string want = listed(b, slow, 40, 5, by_squares);
-                EXPECT_EQ(listed(b, fast, 40, 5, by_bits), want) << shape.name() << " square " << n;
-            }
+            expect_same_piece_captures(b, fast, slow, 40, shape.name());
         }
     });
 }
@@ -199,16 +204,7 @@ TEST(QuarnBitMoves, ANearlyFullListEndsTheSameWay) {
         const int base = MOVE_LIST_SIZE - static_cast<int>(rng() % 40);
         const std::string want = listed(b, slow, base, -1, generate_side_moves_by_squares);
         EXPECT_EQ(listed(b, fast, base, -1, generate_side_moves), want) << trial;
-        const int near_end = MOVE_LIST_SIZE - static_cast<int>(rng() % 6);
-        for (int n = 1; n <= b.playable_count; ++n) {
-            const int square = b.playable_squares[n];
-            if (!is_piece(b.squares[square])) continue;
-            const auto by_squares = [square](const Board& on, MoveList& l) {
-                generate_piece_captures_by_squares(on, l, square);
-            };
-            const auto by_bits = [square](const Board& on, MoveList& l) { generate_piece_captures(on, l, square); };
-            EXPECT_EQ(listed(b, fast, near_end, 3, by_bits), listed(b, slow, near_end, 3, by_squares)) << trial;
-        }
+        expect_same_piece_captures(b, fast, slow, MOVE_LIST_SIZE - static_cast<int>(rng() % 6), std::to_string(trial));
     }
 }
 
