@@ -82,6 +82,9 @@ int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     return tools::EXIT_OK;
 }
 
-const tools::Registration reg{{"quarn", &perft_quarn, &analyse_quarn}};
+const tools::Registration reg{{"quarn", &perft_quarn, &analyse_quarn,
+                               "--game quarn [--width W] [--height H] [--parity 0|1] [--men N] --depth D",
+                               "--game quarn [--mode normal|kamikazi|kingrace] [--width W] [--height H]"
+                               " [--parity 0|1] [--men N] --iq IQ [--rand-state S] [--fen FEN]"}};
 
 }  // namespace

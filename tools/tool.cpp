@@ -145,7 +145,21 @@ const GameTools* find_game(const std::string& name) {
     return nullptr;
 }
 
-int run_tool(const char* tool, ToolEntry GameTools::*entry, int argc, char** argv) {
+namespace {
+
+void print_usage(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage) {
+    std::printf("usage: %s --game NAME [the game's options]\n", tool);
+    for (const GameTools& g : registry())
+        if (g.*entry) std::printf("  %s %s\n", tool, g.*usage ? g.*usage : (std::string("--game ") + g.game).c_str());
+}
+
+}  // namespace
+
+int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc,
+             char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return print_usage(tool, entry, usage), EXIT_OK;
     ToolArgs args(tool, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     std::string name;
     bool given = false;

@@ -64,16 +64,20 @@ private:
     std::string error_;
 };
 
-// One game's tool entries; either may be null when the game has none.
+// One game's tool entries; either may be null when the game has none. Each
+// entry's usage is its options after the tool's name, for --help.
 using ToolEntry = int (*)(ToolArgs& args, std::FILE* out);
 struct GameTools {
     const char* game;
     ToolEntry perft;
     ToolEntry analyse;
+    const char* perft_usage = nullptr;
+    const char* analyse_usage = nullptr;
 };
 
 // A game registers itself from its own tool file:
-//   static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix}};
+//   static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix,
+//                                         "--game tornix ...", "--game tornix ..."}};
 struct Registration {
     explicit Registration(GameTools tools);
 };
@@ -84,6 +88,8 @@ const std::vector<GameTools>& registered_games();
 
 // The main of a tool: finds the game named by --game and runs its `entry`
 // (&GameTools::perft, ...) with the command line; returns the exit code.
-int run_tool(const char* tool, ToolEntry GameTools::*entry, int argc, char** argv);
+// --help (or -h) prints every game's form of the tool instead.
+int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc,
+             char** argv);
 
 }  // namespace tools

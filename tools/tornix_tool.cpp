@@ -141,4 +141,7 @@ int analyse_tornix(tools::ToolArgs& args, std::FILE* out) {
 
 }  // namespace
 
-static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix}};
+static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix,
+                                      "--game tornix --width W --shape S --depth D",
+                                      "--game tornix --width W --shape S [--moves \"C4 E3 pass ...\"] [--lose]"
+                                      " [--no-book] [--counts WHITE,BLACK] --rand-state R"}};
