@@ -14,14 +14,6 @@ std::vector<GameTools>& registry() {
 
 bool is_option(const std::string& word) { return word.size() > 2 && word.compare(0, 2, "--") == 0; }
 
-// Strict decimal: an optional '-', then digits only, the whole word, no overflow
-// (from_chars takes no '+', no spaces and no base prefix).
-bool parse_decimal(const std::string& text, long& value) {
-    const char* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(text.data(), last, value);
-    return ec == std::errc() && end == last;
-}
-
 std::string range_text(long min, long max) { return "from " + std::to_string(min) + " to " + std::to_string(max); }
 
 std::string option_names(std::initializer_list<OptionRule> rules) {
@@ -37,6 +29,13 @@ std::string game_names() {
 }
 
 }  // namespace
+
+// from_chars takes no '+', no spaces and no base prefix.
+bool parse_decimal(const std::string& text, long& value) {
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, value);
+    return ec == std::errc() && end == last;
+}
 
 ToolArgs::ToolArgs(std::string tool, std::vector<std::string> words)
     : tool_(std::move(tool)), words_(std::move(words)) {}

@@ -16,6 +16,10 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;     // the run itself failed (a search that stopped short, ...)
 constexpr int EXIT_BAD_INPUT = 2;  // an option, a number, a position or a move is wrong
 
+// Strict decimal: an optional '-', then digits only, the whole text, no
+// overflow. The reader of every number the tools take.
+bool parse_decimal(const std::string& text, long& value);
+
 struct OptionRule {
     const char* name;  // "--width"
     bool takes_value;  // false for flags such as "--lose"
