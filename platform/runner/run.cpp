@@ -1,5 +1,6 @@
 #include "platform/run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -136,6 +137,9 @@ int run_headless(const Options& o, const char* title, const std::function<void(M
 }  // namespace
 
 int run_program(int argc, char** argv, const char* title, const std::function<void(Machine&)>& program) {
+    // Past a file-size limit a write fails with EFBIG, reported as any failed
+    // write ("Save Error!", a failed script), instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
