@@ -130,7 +130,7 @@ void ToolArgs::fail(const std::string& message) {
 }
 
 int ToolArgs::report_bad_input() const {
-    std::fprintf(stderr, "%s: %s\n", tool_.c_str(), error_.c_str());
+    std::fprintf(errors_, "%s: %s\n", tool_.c_str(), error_.c_str());
     return EXIT_BAD_INPUT;
 }
 

@@ -51,8 +51,10 @@ public:
     const std::string& error() const { return error_; }
     const std::string& tool() const { return tool_; }
 
-    // Prints "TOOL: ERROR" to stderr and returns EXIT_BAD_INPUT.
+    // Prints "TOOL: ERROR" to stderr (or where report_to sent it) and
+    // returns EXIT_BAD_INPUT.
     int report_bad_input() const;
+    void report_to(std::FILE* errors) { errors_ = errors; }
 
 private:
     struct Given {
@@ -66,6 +68,7 @@ private:
     std::vector<std::string> words_;
     std::vector<Given> given_;
     std::string error_;
+    std::FILE* errors_ = stderr;
 };
 
 // One game's tool entries; either may be null when the game has none. Each
