@@ -75,6 +75,8 @@ bool DiskFile::create(const std::string& name, bool regular_only) {
     short_write_ = false;
     struct stat st {};
     const Target target = target_of(name, st);
+    // A file this process may not write stays as it is, as its own open would keep it.
+    if (target == Target::Regular && ::access(name.c_str(), W_OK) != 0) return false;
     if (target != Target::InPlace) {
         const bool old = target == Target::Regular;
         if (create_beside(name, old ? st.st_mode & 0777 : CREATE_MODE, old)) return true;
