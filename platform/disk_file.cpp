@@ -20,10 +20,16 @@ bool usable_name(const std::string& name) { return !name.empty() && name.find('\
 // How a name is written: whole beside it, or in place.
 enum class Target { Missing, Regular, InPlace };
 
+// In the browser the files live in memory and the page stores each one as it
+// is closed (platform/web/pre.js): there a name is written in place.
+#ifdef __EMSCRIPTEN__
+Target target_of(const std::string& /*name*/, struct stat& /*st*/) { return Target::InPlace; }
+#else
 Target target_of(const std::string& name, struct stat& st) {
     if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT ? Target::Missing : Target::InPlace;
     return S_ISREG(st.st_mode) && st.st_nlink == 1 ? Target::Regular : Target::InPlace;
 }
+#endif
 
 // A folder that takes no new file (or a name too long for the hidden one)
 // still lets an old file be written in place, as before.

@@ -8,7 +8,8 @@
 // file as it was and no trace of the new one. Anything else keeps being
 // written in place, as the name's own open gives it: a FIFO, a device, a
 // symbolic link (the file it names is written through it) and a file with
-// other hard links (they keep seeing it).
+// other hard links (they keep seeing it). In the browser build every name is
+// written in place: its files are in memory, stored by the page at each close.
 #include <cstddef>
 #include <cstdint>
 #include <string>

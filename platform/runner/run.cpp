@@ -64,7 +64,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             if (!parse_speed(v, o.speed))
                 return error = "--speed wants 8088, 286, 386, 486 or max, not '" + v + "'", false;
             o.speed_given = true;
-        } else {
+        } else {  // --time
             if (!value(v)) return false;
             if (!parse_time_of_day(v, o.start_second))
                 return error = "--time wants HH:MM:SS (00:00:00 to 23:59:59), not '" + v + "'", false;
