@@ -1,7 +1,5 @@
 #include "platform/machine.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -17,14 +15,11 @@ constexpr uint16_t BELL_DIVISOR = 1331;
 
 Machine::Machine(Host& host, uint32_t start_second_of_day)
     : host_(host), start_us_of_day_(uint64_t(start_second_of_day % 86400) * 1000000) {
-    files_.fill(-1);
     host_.attach(port_);
 }
 
-Machine::~Machine() {
-    for (int fd : files_)
-        if (fd >= 0) ::close(fd);
-}
+// An open file goes with the machine; a save not closed leaves the old file.
+Machine::~Machine() = default;
 
 // Ticks since the midnight before the start, in 128 bits so that no
 // reachable time overflows.

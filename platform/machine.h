@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/disk_file.h"
 #include "platform/host.h"
 #include "platform/speed.h"
 #include "platform/video.h"
@@ -109,14 +110,16 @@ public:
 
     // DOS handle file services on the current directory, on regular files
     // only (nothing else is opened, so nothing blocks). Create makes a
-    // missing file and empties an existing one. -1 on failure.
+    // missing file or replaces an existing one, at the close and only when
+    // every write went whole (DiskFile): a failed save keeps the old file.
+    // -1 on failure.
     int dos_create(const std::string& name);
     int dos_open(const std::string& name);
     int dos_read(int handle, uint8_t* buffer, int length);
     // The bytes that reached the file: fewer than length when the disk
     // filled, -1 when none could be written.
     int dos_write(int handle, const uint8_t* buffer, int length);
-    int dos_close(int handle);  // 0, or -1 when the close failed
+    int dos_close(int handle);  // 0, or -1 when the close (or the save) failed
 
     // The tile map's code at (column, row), registered by the library of a
     // tile game, for snapshots.
@@ -142,10 +145,9 @@ private:
     uint16_t last_divisor_ = 0;
     uint64_t work_ns_ = 0;  // charged work below a microsecond
     bool charging_ = false;
-    int store_handle(int fd);
-    bool free_slot() const;
-    int file_of(int handle) const;
-    std::array<int, 8> files_{};  // descriptors, -1 for a free handle
+    int free_handle() const;  // -1 when all are open
+    DiskFile* file_of(int handle);
+    std::array<DiskFile, 8> files_;
 };
 
 }  // namespace platform

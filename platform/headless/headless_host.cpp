@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <fstream>
 
+#include "platform/disk_file.h"
 #include "platform/machine.h"
 #include "platform/png.h"
 
@@ -119,26 +119,21 @@ void HeadlessHost::check_expect(const ScriptCommand& c) {
 }
 
 void HeadlessHost::write_text(const ScriptCommand& c) {
-    std::ofstream out(c.text, std::ios::binary);
+    std::string text;
     for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) out.put(char(machine_->video.text_char(col, row)));
-        out.put('\n');
+        for (int col = 0; col < 80; ++col) text += char(machine_->video.text_char(col, row));
+        text += '\n';
     }
-    out.close();
-    if (!out) fail(c, "cannot write '" + c.text + "'");
+    if (!save_whole_file(c.text, text.data(), text.size())) fail(c, "cannot write '" + c.text + "'");
 }
 
 void HeadlessHost::write_tiles(const ScriptCommand& c) {
-    std::ofstream out(c.text, std::ios::binary);
+    std::string text;
     for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 40; ++col) {
-            if (col) out.put(' ');
-            out << machine_->tile_at(col, row);
-        }
-        out.put('\n');
+        for (int col = 0; col < 40; ++col) text += (col ? " " : "") + std::to_string(machine_->tile_at(col, row));
+        text += '\n';
     }
-    out.close();
-    if (!out) fail(c, "cannot write '" + c.text + "'");
+    if (!save_whole_file(c.text, text.data(), text.size())) fail(c, "cannot write '" + c.text + "'");
 }
 
 void HeadlessHost::write_snap(const ScriptCommand& c) {

@@ -1,11 +1,14 @@
 #include "platform/run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "platform/time_of_day.h"
 #ifdef DOSGAMES_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
 #endif
@@ -32,16 +35,9 @@ struct Options {
     Speed speed = Speed::Max;
 };
 
-bool parse_time(const std::string& s, int& seconds) {
-    int h = 0, m = 0, sec = 0;
-    char extra = 0;
-    if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &extra) != 3) return false;
-    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
-    seconds = h * 3600 + m * 60 + sec;
-    return true;
-}
-
+// Every host option once; a repeated one is refused as the tools refuse theirs.
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
+    std::set<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -49,14 +45,17 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             out = argv[++i];
             return true;
         };
+        const bool known = a == "--headless" || a == "--help" || a == "-h" || a == "--version" || a == "--record" ||
+                           a == "--script" || a == "--speaker-log" || a == "--speed" || a == "--time";
+        if (!known) return error = "unknown option '" + a + "'", false;
+        if (!seen.insert(a == "-h" ? "--help" : a).second) return error = a + " is given twice", false;
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--record") {
             if (!value(o.record)) return false;
-        }
-        else if (a == "--script") {
+        } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--speaker-log") {
             if (!value(o.speaker_log)) return false;
@@ -65,15 +64,15 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             if (!parse_speed(v, o.speed))
                 return error = "--speed wants 8088, 286, 386, 486 or max, not '" + v + "'", false;
             o.speed_given = true;
-        } else if (a == "--time") {
+        } else {  // --time
             if (!value(v)) return false;
-            if (!parse_time(v, o.start_second)) return error = "--time wants HH:MM:SS, not '" + v + "'", false;
-        } else {
-            return error = "unknown option '" + a + "'", false;
+            if (!parse_time_of_day(v, o.start_second))
+                return error = "--time wants HH:MM:SS (00:00:00 to 23:59:59), not '" + v + "'", false;
         }
     }
     if (o.headless && o.script.empty()) return error = "--headless needs --script FILE", false;
     if (!o.headless && !o.script.empty()) return error = "--script needs --headless", false;
+    if (!o.headless && !o.speaker_log.empty()) return error = "--speaker-log needs --headless", false;
     if (o.headless && !o.record.empty()) return error = "--record is for the window, not --headless", false;
     return true;
 }
@@ -138,6 +137,9 @@ int run_headless(const Options& o, const char* title, const std::function<void(M
 }  // namespace
 
 int run_program(int argc, char** argv, const char* title, const std::function<void(Machine&)>& program) {
+    // Past a file-size limit a write fails with EFBIG, reported as any failed
+    // write ("Save Error!", a failed script), instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
