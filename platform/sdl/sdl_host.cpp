@@ -420,7 +420,7 @@ void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
 }
 
 void SdlHost::update_system_cursor() {
-    bool hide = machine_ && machine_->mouse.visible() && mouse_inside_;
+    bool hide = machine_ && pointer_shown(*machine_) && mouse_inside_;
     if (hide == cursor_hidden_) return;
     SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
     cursor_hidden_ = hide;

@@ -197,7 +197,7 @@ void WebHost::handle_mouse(int x, int y, int buttons) {
     bool inside = map_point_to_mouse(x, y, {0, 0, MOUSE_SPAN, MOUSE_SPAN}, machine_->mouse_x_limit(),
                                      machine_->mouse_y_limit(), mx, my);
     machine_->set_mouse(mx, my, buttons & 3);
-    bool hide = inside && machine_->mouse.visible();
+    bool hide = inside && pointer_shown(*machine_);
     if (hide != cursor_hidden_) page_show_cursor(!hide);
     cursor_hidden_ = hide;
 }
