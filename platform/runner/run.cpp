@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "platform/hostkit/crt.h"
 #ifdef DOSGAMES_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
 #endif
@@ -30,6 +31,8 @@ struct Options {
     int start_second = -1;
     bool speed_given = false;
     Speed speed = Speed::Max;
+    bool look_given = false;
+    Look look = Look::Plain;
 };
 
 bool parse_time(const std::string& s, int& seconds) {
@@ -65,6 +68,10 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             if (!parse_speed(v, o.speed))
                 return error = "--speed wants 8088, 286, 386, 486 or max, not '" + v + "'", false;
             o.speed_given = true;
+        } else if (a == "--look") {
+            if (!value(v)) return false;
+            if (!parse_look(v, o.look)) return error = "--look wants crt or plain, not '" + v + "'", false;
+            o.look_given = true;
         } else if (a == "--time") {
             if (!value(v)) return false;
             if (!parse_time(v, o.start_second)) return error = "--time wants HH:MM:SS, not '" + v + "'", false;
@@ -75,6 +82,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     if (o.headless && o.script.empty()) return error = "--headless needs --script FILE", false;
     if (!o.headless && !o.script.empty()) return error = "--script needs --headless", false;
     if (o.headless && !o.record.empty()) return error = "--record is for the window, not --headless", false;
+    if (o.headless && o.look_given) return error = "--look is for the window, not --headless", false;
     return true;
 }
 
@@ -83,6 +91,7 @@ void print_help(const char* program, const char* title) {
                 "usage: %s [OPTION]...\n"
                 "  --speed 8088|286|386|486|max  the pace of the PC (window: 386, headless: max)\n"
                 "  --record FILE                 write the session as a headless script\n"
+                "  --look crt|plain              scanlines and dot mask of a colour monitor (plain)\n"
                 "  --headless --script FILE      run FILE on a virtual clock without a window\n"
                 "  --time HH:MM:SS               the time of day the clock starts at\n"
                 "  --speaker-log FILE            every speaker change with its time (headless)\n"
@@ -143,7 +152,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
     if (!parse_options(argc, argv, o, error)) {
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
         std::fprintf(stderr, "usage: %s [--headless --script FILE] [--speed 8088|286|386|486|max] [--record FILE] "
-                             "[--time HH:MM:SS] [--speaker-log FILE]; --help tells more\n", argv[0]);
+                             "[--look crt|plain] [--time HH:MM:SS] [--speaker-log FILE]; --help tells more\n", argv[0]);
         return 2;
     }
     if (o.help) return print_help(argv[0], title), 0;
@@ -155,6 +164,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
         return 2;
     }
+    set_window_look(*host, o.look);
     Machine m(*host, o.start_second < 0 ? local_second_of_day() : o.start_second);
     m.speed = o.speed_given ? o.speed : WINDOW_SPEED;
     if (run_on(m, program)) {
