@@ -57,6 +57,18 @@ TEST(CrtLook, APartGetsTheLookOfTheWhole) {
             wrong += part[i] != (in ? whole[i] : before[i]);
         }
     EXPECT_EQ(wrong, 0);
+    // Each channel times the row's gain and the mask's.
+    int off = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t k = crt.row_gain(y) * CrtLook::mask_gain(x, c) >> 8;
+                off += (whole[i] >> (8 * c) & 0xFF) != ((before[i] >> (8 * c) & 0xFF) * k >> 8);
+            }
+            off += (whole[i] >> 24) != 0;
+        }
+    EXPECT_EQ(off, 0);
     // White through the mask: one channel kept whole a column, in turn.
     std::vector<uint32_t> white(3, 0xFFFFFF);
     crt.configure(3, 1, 1);
