@@ -59,7 +59,8 @@ bool early_escape(Shell& shell) {
 }
 
 void blink_cursor(Shell& shell) {
-    const int bit = int(console::read_ticks() >> 2 & 1);
+    shell.play.pass_tick = console::read_ticks();
+    const int bit = int(shell.play.pass_tick >> 2 & 1);
     if (bit == shell.play.blink_bit) return;
     shell.play.blink_bit = int16_t(bit);
     console::wait_retrace();
@@ -68,12 +69,27 @@ void blink_cursor(Shell& shell) {
     pointer_show(shell);
 }
 
+// A held left button is an ENTER every pass. On the PC a pass took its
+// time; here one costs next to nothing, so the repeats come at most once a
+// tick: a repeat in the tick of the last one waits for the next tick.
+console::MouseReply read_buttons(Shell& shell) {
+    console::MouseReply m = console::query_mouse_driver(3);
+    PlayState& p = shell.play;
+    if (m.buttons != 1 || !p.button_held || p.pass_tick != p.held_tick) return m;
+    console::wait_ticks(1);
+    p.pass_tick = console::read_ticks();
+    return console::query_mouse_driver(3);
+}
+
 // Left button: cursor there and ENTER. Right button: the menu.
 void poll_mouse(Shell& shell, int& key, int& index) {
-    const console::MouseReply m = console::query_mouse_driver(3);
+    const console::MouseReply m = read_buttons(shell);
+    shell.play.button_held = false;
     if (m.buttons == 1) {
         const int s = pointer_to_square(shell, m.x, m.y);
         if (s == 0) return;
+        shell.play.button_held = true;
+        shell.play.held_tick = shell.play.pass_tick;
         pointer_hide(shell);
         draw_cursor(shell, false);
         pointer_show(shell);

@@ -253,10 +253,13 @@ struct PlayState {
     int16_t side = 2;
     int16_t auto_play = 0;
     int16_t two_player = 0;
-    int16_t best_line = 1;    // the CTRL-B switch (CMD_BEST_LINE)
-    int16_t index = -1;       // command index of the last key
-    bool leave_game = false;  // set by any hook to end the command loop
-    int16_t blink_bit = 0;    // tick bit 2 seen last
+    int16_t best_line = 1;     // the CTRL-B switch (CMD_BEST_LINE)
+    int16_t index = -1;        // command index of the last key
+    bool leave_game = false;   // set by any hook to end the command loop
+    int16_t blink_bit = 0;     // tick bit 2 seen last
+    uint32_t pass_tick = 0;    // the tick count the blink read last
+    bool button_held = false;  // the left button gave the last mouse ENTER and is still down
+    uint32_t held_tick = 0;    // the pass tick of that ENTER
 };
 
 // Response time ("Level").

@@ -120,6 +120,7 @@ void Machine::out(uint16_t port, uint8_t value) {
 }
 
 void Machine::out_word(uint16_t port, uint16_t value) {
+    pace_work();
     uint8_t index = value & 0xFF, data = value >> 8;
     if (port == PORT_SEQUENCER_INDEX) video.write_sequencer(index, data);
     else if (port == PORT_GRAPHICS_INDEX) video.write_graphics(index, data);
@@ -149,6 +150,7 @@ void Machine::speaker_update() {
 
 void Machine::teletype(uint8_t ch, uint8_t colour) {
     if (video.teletype(ch, colour)) beep_bell();
+    pace_work();
 }
 
 void Machine::beep_bell() {

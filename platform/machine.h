@@ -85,6 +85,11 @@ public:
     }
     // Charges the video work done so far to the host's clock at `speed`.
     void charge_work();
+    // Charges it now if the host pays the work as it is done: called after
+    // each piece of drawing (a character, a register write, a bitmap).
+    void pace_work() {
+        if (host_.charges_work_as_done()) charge_work();
+    }
     // Sleep until the next host event or tick, at most the host's idle limit.
     // Frame waits sleep to the retrace themselves.
     void idle();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "platform/hostkit/crt.h"
 #include "platform/time_of_day.h"
 #ifdef DOSGAMES_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
@@ -33,6 +34,8 @@ struct Options {
     int start_second = -1;
     bool speed_given = false;
     Speed speed = Speed::Max;
+    bool look_given = false;
+    Look look = Look::Plain;
 };
 
 // Every host option once; a repeated one is refused as the tools refuse theirs.
@@ -46,7 +49,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         const bool known = a == "--headless" || a == "--help" || a == "-h" || a == "--version" || a == "--record" ||
-                           a == "--script" || a == "--speaker-log" || a == "--speed" || a == "--time";
+                           a == "--script" || a == "--speaker-log" || a == "--speed" || a == "--time" || a == "--look";
         if (!known) return error = "unknown option '" + a + "'", false;
         if (!seen.insert(a == "-h" ? "--help" : a).second) return error = a + " is given twice", false;
         std::string v;
@@ -64,6 +67,10 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             if (!parse_speed(v, o.speed))
                 return error = "--speed wants 8088, 286, 386, 486 or max, not '" + v + "'", false;
             o.speed_given = true;
+        } else if (a == "--look") {
+            if (!value(v)) return false;
+            if (!parse_look(v, o.look)) return error = "--look wants crt or plain, not '" + v + "'", false;
+            o.look_given = true;
         } else {  // --time
             if (!value(v)) return false;
             if (!parse_time_of_day(v, o.start_second))
@@ -74,6 +81,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     if (!o.headless && !o.script.empty()) return error = "--script needs --headless", false;
     if (!o.headless && !o.speaker_log.empty()) return error = "--speaker-log needs --headless", false;
     if (o.headless && !o.record.empty()) return error = "--record is for the window, not --headless", false;
+    if (o.headless && o.look_given) return error = "--look is for the window, not --headless", false;
     return true;
 }
 
@@ -82,6 +90,7 @@ void print_help(const char* program, const char* title) {
                 "usage: %s [OPTION]...\n"
                 "  --speed 8088|286|386|486|max  the pace of the PC (window: 386, headless: max)\n"
                 "  --record FILE                 write the session as a headless script\n"
+                "  --look crt|plain              scanlines and dot mask of a colour monitor (plain)\n"
                 "  --headless --script FILE      run FILE on a virtual clock without a window\n"
                 "  --time HH:MM:SS               the time of day the clock starts at\n"
                 "  --speaker-log FILE            every speaker change with its time (headless)\n"
@@ -145,7 +154,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
     if (!parse_options(argc, argv, o, error)) {
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
         std::fprintf(stderr, "usage: %s [--headless --script FILE] [--speed 8088|286|386|486|max] [--record FILE] "
-                             "[--time HH:MM:SS] [--speaker-log FILE]; --help tells more\n", argv[0]);
+                             "[--look crt|plain] [--time HH:MM:SS] [--speaker-log FILE]; --help tells more\n", argv[0]);
         return 2;
     }
     if (o.help) return print_help(argv[0], title), 0;
@@ -157,6 +166,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
         return 2;
     }
+    set_window_look(*host, o.look);
     Machine m(*host, o.start_second < 0 ? local_second_of_day() : o.start_second);
     m.speed = o.speed_given ? o.speed : WINDOW_SPEED;
     if (run_on(m, program)) {

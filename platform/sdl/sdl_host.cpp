@@ -16,6 +16,7 @@
 #include "platform/png.h"
 #include "platform/sdl/audio.h"
 #include "platform/hostkit/composer.h"
+#include "platform/hostkit/crt.h"
 #include "platform/hostkit/frame.h"
 #include "platform/hostkit/realtime_host.h"
 #include "platform/sdl/keymap.h"
@@ -106,6 +107,7 @@ public:
 
     bool start(std::string& error);
     bool record_to(const std::string& path) { return recorder_.open(path, title_.c_str()); }
+    void set_look(Look look);
 
     uint64_t now_us() override {
         return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count());
@@ -138,6 +140,7 @@ private:
     void draw_with_renderer(const Rect& changed, uint64_t& upload_us);
     void draw_in_surface(const Rect& changed, uint64_t& scale_us);
     Rect scale_into_surface(const Rect& changed, const Rect& display, bool whole);
+    void apply_look(uint32_t* top_left, int pitch, const Rect& out) const;
     void count_frame(const Rect& changed, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us);
     bool ensure_textures(int w, int h, Rect& display, bool& fresh);
     void drop_textures();
@@ -154,6 +157,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's pixels; fetched again after a resize
     SharpScaler scaler_;
+    Look look_ = Look::Plain;
+    CrtLook crt_;
     std::vector<uint32_t> staging_;  // the scaled frame, when the surface is not 0x00RRGGBB
     SDL_Texture* source_ = nullptr;  // the frame at the mode's resolution
     SDL_Texture* scaled_ = nullptr;  // blown up by whole factors, nearest
@@ -420,7 +425,7 @@ void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
 }
 
 void SdlHost::update_system_cursor() {
-    bool hide = machine_ && machine_->mouse.visible() && mouse_inside_;
+    bool hide = machine_ && pointer_shown(*machine_) && mouse_inside_;
     if (hide == cursor_hidden_) return;
     SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
     cursor_hidden_ = hide;
@@ -505,6 +510,7 @@ void SdlHost::draw_in_surface(const Rect& changed, uint64_t& scale_us) {
     Rect display = fit_display(surface_->w, surface_->h);
     int w = composer_.width(), h = composer_.height();
     whole |= scaler_.configure(w, h, display.w, display.h, choose_scale(w, h, display.w, display.h, SCALE_LIMIT));
+    if (whole) crt_.configure(display.w, display.h, h);
     if (whole) {
         SDL_FillRect(surface_, nullptr, 0);
         scaler_.invalidate();
@@ -530,10 +536,12 @@ Rect SdlHost::scale_into_surface(const Rect& changed, const Rect& display, bool 
         int pitch = surface_->pitch / 4;
         uint32_t* top_left = static_cast<uint32_t*>(surface_->pixels) + size_t(display.y) * pitch + display.x;
         out = scaler_.scale(composer_.pixels(), changed, top_left, pitch);
+        apply_look(top_left, pitch, out);
     } else {
         if (whole || staging_.size() != size_t(display.w) * display.h)
             staging_.assign(size_t(display.w) * display.h, 0);
         out = scaler_.scale(composer_.pixels(), changed, staging_.data(), display.w);
+        apply_look(staging_.data(), display.w, out);
         uint8_t* to = static_cast<uint8_t*>(surface_->pixels) + (display.y + out.y) * surface_->pitch +
                       (display.x + out.x) * f->BytesPerPixel;
         if (!empty(out))
@@ -542,6 +550,21 @@ Rect SdlHost::scale_into_surface(const Rect& changed, const Rect& display, bool 
     }
     if (locked) SDL_UnlockSurface(surface_);
     return out;
+}
+
+void SdlHost::apply_look(uint32_t* top_left, int pitch, const Rect& out) const {
+    if (look_ == Look::Crt) crt_.apply(top_left, pitch, out);
+}
+
+// The period look is drawn on the CPU at the window's size: a renderer
+// gives way to the window surface.
+void SdlHost::set_look(Look look) {
+    look_ = look;
+    dirty_ = true;
+    if (look != Look::Crt || present_ == Present::Surface) return;
+    drop_textures();
+    std::string error;
+    if (!use_surface(error)) std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.c_str());
 }
 
 // Makes the textures fit the frame and the window; false when they cannot.
@@ -628,6 +651,10 @@ void SdlHost::print_stats() const {
 }
 
 }  // namespace
+
+void set_window_look(Host& window, Look look) {
+    if (auto* host = dynamic_cast<SdlHost*>(&window)) host->set_look(look);
+}
 
 std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error, const std::string& record_path) {
     auto host = std::make_unique<SdlHost>(title);

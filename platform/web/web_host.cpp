@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/hostkit/composer.h"
+#include "platform/hostkit/crt.h"
 #include "platform/hostkit/keys.h"
 #include "platform/hostkit/realtime_host.h"
 #include "platform/hostkit/scaler.h"
@@ -78,6 +79,11 @@ public:
     void start_audio(int rate, uint64_t latency_us);
     const float* render_audio(int count);
     int speaker_log_entry(int i) const;
+    void set_look(Look look) {
+        look_ = look;
+        dirty_ = true;
+        scaler_.invalidate();
+    }
 
 private:
     bool take_events();
@@ -92,6 +98,8 @@ private:
     double epoch_ms_;
     FrameComposer composer_;
     SharpScaler scaler_;
+    Look look_ = Look::Plain;
+    CrtLook crt_;
     std::vector<uint32_t> output_;  // the canvas's pixels, RGBA
     int canvas_w_ = 640, canvas_h_ = 480;
     bool one_to_one_ = false;  // the canvas shows the mode's own pixels
@@ -197,7 +205,7 @@ void WebHost::handle_mouse(int x, int y, int buttons) {
     bool inside = map_point_to_mouse(x, y, {0, 0, MOUSE_SPAN, MOUSE_SPAN}, machine_->mouse_x_limit(),
                                      machine_->mouse_y_limit(), mx, my);
     machine_->set_mouse(mx, my, buttons & 3);
-    bool hide = inside && machine_->mouse.visible();
+    bool hide = inside && pointer_shown(*machine_);
     if (hide != cursor_hidden_) page_show_cursor(!hide);
     cursor_hidden_ = hide;
 }
@@ -221,9 +229,11 @@ void WebHost::draw(const Rect& changed) {
     if (scaler_.configure(w, h, out_w, out_h, f) || output_.size() != size_t(out_w) * size_t(out_h)) {
         output_.assign(size_t(out_w) * size_t(out_h), 0);
         scaler_.invalidate();
+        crt_.configure(out_w, out_h, h);
     }
     Rect out = scaler_.scale(composer_.pixels(), changed, output_.data(), out_w);
     if (empty(out)) return;
+    if (look_ == Look::Crt) crt_.apply(output_.data(), out_w, out);
     for (int y = out.y; y < out.y + out.h; ++y) {
         uint32_t* row = output_.data() + size_t(y) * size_t(out_w);
         for (int x = out.x; x < out.x + out.w; ++x) row[x] = rgba_of(row[x]);
@@ -269,6 +279,11 @@ EMSCRIPTEN_KEEPALIVE void web_start_audio(void* host, int rate, int latency_us) 
 
 EMSCRIPTEN_KEEPALIVE const float* web_render_audio(void* host, int count) {
     return static_cast<platform::WebHost*>(host)->render_audio(count);
+}
+
+// The period look (scanlines and dot mask) on or off: the page's look=crt.
+EMSCRIPTEN_KEEPALIVE void web_set_look(void* host, int crt) {
+    static_cast<platform::WebHost*>(host)->set_look(crt ? platform::Look::Crt : platform::Look::Plain);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_speaker_log(void* host, int i) {

@@ -13,6 +13,7 @@
 struct FakeGame : boardshell::GameHooks {
     std::array<int16_t, boardshell::MAX_SQUARES> board{};
     std::vector<int> moves_at;        // cursor square index of each ENTER
+    std::vector<uint64_t> moves_us;   // the virtual time of each ENTER
     std::vector<int> computer_sides;  // side of each computer move
     int panels = 0, shows = 0, helps = 0;
     bool move_result = true;
@@ -30,6 +31,7 @@ struct FakeGame : boardshell::GameHooks {
     void show_status_panel(boardshell::Shell&) override { ++panels; }
     bool human_move(boardshell::Shell& shell) override {
         moves_at.push_back(boardshell::square_index(shell.geometry, shell.cursor.column, shell.cursor.row));
+        if (host) moves_us.push_back(host->now);
         think();
         return move_result;
     }
