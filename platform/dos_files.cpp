@@ -46,6 +46,9 @@ int Machine::file_of(int handle) const { return handle < 0 || handle >= int(file
 
 int Machine::dos_create(const std::string& name) {
     if (!free_slot()) return -1;
+    if (session_sink) session_sink->file_created(name);
+    const int session_fd = session_source ? session_source->create_file(name) : SESSION_USES_DISK;
+    if (session_fd != SESSION_USES_DISK) return store_handle(session_fd);
     int fd = open_regular(name, O_WRONLY | O_CREAT);
     if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
@@ -56,7 +59,10 @@ int Machine::dos_create(const std::string& name) {
 
 int Machine::dos_open(const std::string& name) {
     if (!free_slot()) return -1;
-    return store_handle(open_regular(name, O_RDONLY));
+    int fd = session_source ? session_source->open_file(name) : SESSION_USES_DISK;
+    if (fd == SESSION_USES_DISK) fd = open_regular(name, O_RDONLY);
+    if (session_sink) session_sink->file_opened(name, fd);
+    return store_handle(fd);
 }
 
 int Machine::dos_read(int handle, uint8_t* buffer, int length) {

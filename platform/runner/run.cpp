@@ -112,6 +112,24 @@ bool run_on(Machine& m, const std::function<void(Machine&)>& program) {
     return true;
 }
 
+// A session replays on the program that recorded it, at its own pace and
+// clock; another build may go another way, and says so.
+bool session_fits(const SessionHeader& session, const Options& o, const char* title) {
+    if (session.program != title) {
+        std::fprintf(stderr, "%s: line %d: the session was recorded by %s\n", title, session.line,
+                     session.program.c_str());
+        return false;
+    }
+    if (o.speed_given || o.start_second >= 0) {
+        std::fprintf(stderr, "%s: line %d: a session sets its own --speed and --time\n", title, session.line);
+        return false;
+    }
+    if (session.build != DOSGAMES_VERSION)
+        std::fprintf(stderr, "%s: the session was recorded by build %s; this is %s\n", title, session.build.c_str(),
+                     DOSGAMES_VERSION);
+    return true;
+}
+
 int run_headless(const Options& o, const char* title, const std::function<void(Machine&)>& program) {
     Script script;
     std::string error;
@@ -119,13 +137,17 @@ int run_headless(const Options& o, const char* title, const std::function<void(M
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
         return 2;
     }
+    const SessionHeader session = script.session;
+    if (session.present && !session_fits(session, o, title)) return 2;
     HeadlessHost host(std::move(script));
     if (!o.speaker_log.empty() && !host.open_speaker_log(o.speaker_log)) {
         std::fprintf(stderr, "%s: cannot write speaker log '%s'\n", title, o.speaker_log.c_str());
         return 2;
     }
-    Machine m(host, o.start_second < 0 ? 12 * 3600 : o.start_second);
-    m.speed = o.speed;  // headless runs at full speed unless told
+    const int start = session.present ? session.start_second : o.start_second < 0 ? 12 * 3600 : o.start_second;
+    Machine m(host, start);
+    m.speed = session.present ? session.speed : o.speed;  // headless runs at full speed unless told
+    host.play(m);
     if (run_on(m, program)) {
         try {
             host.program_ended();
@@ -150,19 +172,29 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
     if (o.version) return std::printf("%s %s\n", title, DOSGAMES_VERSION), 0;
     if (o.headless) return run_headless(o, title, program);
 #ifdef DOSGAMES_HAVE_SDL
-    auto host = make_sdl_host(title, error, o.record);
+    SessionRecorder recorder;
+    if (!o.record.empty() && !recorder.stream_to(o.record, error)) {
+        std::fprintf(stderr, "%s: %s\n", title, error.c_str());
+        return 2;
+    }
+    auto host = make_sdl_host(title, error);
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
         return 2;
     }
-    Machine m(*host, o.start_second < 0 ? local_second_of_day() : o.start_second);
+    const int start = o.start_second < 0 ? local_second_of_day() : o.start_second;
+    Machine m(*host, start);
     m.speed = o.speed_given ? o.speed : WINDOW_SPEED;
-    if (run_on(m, program)) {
+    recorder.begin(m, {title, DOSGAMES_VERSION, m.speed, start});
+    const bool returned = run_on(m, program);
+    recorder.finish();
+    if (returned) {
         try {
             host->program_ended();
         } catch (const QuitProgram&) {
         }
     }
+    if (recorder.failed()) return std::fprintf(stderr, "%s: %s\n", title, recorder.error().c_str()), 1;
     return 0;
 #else
     (void)local_second_of_day;

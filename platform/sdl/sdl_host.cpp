@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/headless/recorder.h"
 #include "platform/png.h"
 #include "platform/sdl/audio.h"
 #include "platform/hostkit/composer.h"
@@ -105,7 +104,6 @@ public:
     ~SdlHost() override;
 
     bool start(std::string& error);
-    bool record_to(const std::string& path) { return recorder_.open(path, title_.c_str()); }
 
     uint64_t now_us() override {
         return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count());
@@ -164,7 +162,6 @@ private:
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
-    SessionRecorder recorder_;
     OutputSize output_;             // the window's pixels the layout was made for
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
@@ -274,7 +271,6 @@ void SdlHost::open_audio() {
 
 void SdlHost::pump() {
     uint64_t now = now_us();
-    if (machine_) recorder_.pumped(now, machine_->key_waiting());
     if (now >= next_poll_us_) poll_events();
     if (now >= next_frame_us_) present_frame(now);
 }
@@ -332,7 +328,6 @@ void SdlHost::sleep_until(uint64_t t_us) {
 }
 
 void SdlHost::program_ended() {
-    recorder_.end(now_us());
     ended_ = true;
     key_after_end_ = false;
     dirty_ = true;
@@ -341,9 +336,7 @@ void SdlHost::program_ended() {
 
 void SdlHost::handle_event(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-            recorder_.end(now_us());
-            throw QuitProgram{};
+        case SDL_QUIT: throw QuitProgram{};
         case SDL_WINDOWEVENT: handle_window_event(e.window); break;
         case SDL_KEYDOWN: handle_key_down(e.key); break;
         case SDL_TEXTINPUT: handle_text(e.text); break;
@@ -400,10 +393,7 @@ void SdlHost::handle_text(const SDL_TextInputEvent& e) {
 
 void SdlHost::push_keys(const DosKey* keys, int n) {
     if (!machine_ || ended_) return;
-    for (int i = 0; i < n; ++i) {
-        recorder_.key(now_us(), keys[i].ascii, keys[i].scan);
-        machine_->push_key(keys[i].ascii, keys[i].scan);
-    }
+    for (int i = 0; i < n; ++i) machine_->push_key(keys[i].ascii, keys[i].scan);
 }
 
 void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
@@ -414,7 +404,6 @@ void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
     mouse_inside_ =
         map_point_to_mouse(x, y, fit_display(w, h), machine_->mouse_x_limit(), machine_->mouse_y_limit(), mx, my);
     int buttons = (sdl_buttons & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_buttons & SDL_BUTTON_RMASK ? 2 : 0);
-    if (!ended_) recorder_.mouse(now_us(), mx, my, buttons);
     machine_->set_mouse(mx, my, buttons);
     update_system_cursor();
 }
@@ -629,12 +618,8 @@ void SdlHost::print_stats() const {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error, const std::string& record_path) {
+std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error) {
     auto host = std::make_unique<SdlHost>(title);
-    if (!record_path.empty() && !host->record_to(record_path)) {
-        error = "cannot write the recording '" + record_path + "'";
-        return nullptr;
-    }
     if (!host->start(error)) return nullptr;
     return host;
 }

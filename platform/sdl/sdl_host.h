@@ -7,8 +7,7 @@
 namespace platform {
 
 // The window host: SDL2 video, audio and input. Returns null and sets error
-// when SDL cannot start. With a record path, the session is written there
-// as a headless script.
-std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error, const std::string& record_path = "");
+// when SDL cannot start.
+std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error);
 
 }  // namespace platform
