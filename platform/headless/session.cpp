@@ -110,9 +110,9 @@ uint32_t screen_crc(const Video& v) {
 
 // ---- The recorder ----
 
+// The machine may be gone already: neither end looks at it when it goes.
 SessionRecorder::~SessionRecorder() {
     if (file_) std::fclose(file_);
-    if (machine_ && machine_->session_sink == this) machine_->session_sink = nullptr;
 }
 
 bool SessionRecorder::stream_to(const std::string& path, std::string& error) {
@@ -169,7 +169,7 @@ void SessionRecorder::put_events() {
     if (keys_.empty() && !moved) return;
     put_polls(gap_);
     gap_ = 0;
-    if (!keys_.empty()) put(crc_line(screen_crc(machine_->video)));
+    if (!keys_.empty() && check_screens) put(crc_line(screen_crc(machine_->video)));
     for (uint16_t k : keys_) put("key " + key_name(uint8_t(k), uint8_t(k >> 8)));
     keys_.clear();
     if (moved) {
@@ -181,6 +181,14 @@ void SessionRecorder::put_events() {
 void SessionRecorder::poll(Poll) {
     if (!machine_ || finished_) return;
     put_events();
+    if (save_) {
+        auto save = std::move(save_);
+        save_ = nullptr;
+        std::string text = text_;
+        for (uint64_t polls = gap_; polls > 0; polls -= std::min(polls, MAX_POLLS))
+            text += "polls " + std::to_string(std::min(polls, MAX_POLLS)) + "\n";
+        save(text + crc_line(screen_crc(machine_->video)) + "\nend\n");
+    }
     mouse_set_ = mouse_reset_ = false;
     polled_ = mouse_now();
     ++gap_;
@@ -237,20 +245,18 @@ void SessionRecorder::put_file(const std::string& name, int fd) {
 std::string SessionRecorder::saved() const {
     if (finished_) return text_;
     std::string text = text_;
+    for (uint64_t polls = gap_; polls > 0; polls -= std::min(polls, MAX_POLLS))
+        text += "polls " + std::to_string(std::min(polls, MAX_POLLS)) + "\n";
     for (uint16_t k : keys_) text += "key " + key_name(uint8_t(k), uint8_t(k >> 8)) + "\n";
-    for (uint64_t polls = gap_; polls > 0;) {
-        const uint64_t n = std::min(polls, MAX_POLLS);
-        text += "polls " + std::to_string(n) + "\n";
-        polls -= n;
-    }
     return text + "end\n";
 }
 
 bool SessionRecorder::finish() {
     if (!machine_ || finished_) return !failed();
+    // Keys still queued came after the last poll.
+    put_polls(gap_);
     for (uint16_t k : keys_) put("key " + key_name(uint8_t(k), uint8_t(k >> 8)));
     keys_.clear();
-    put_polls(gap_);
     put("end");
     finished_ = true;
     if (machine_->session_sink == this) machine_->session_sink = nullptr;
@@ -270,7 +276,6 @@ SessionPlayer::SessionPlayer(Machine& m, const Script& script, Disk disk, Hooks 
 }
 
 SessionPlayer::~SessionPlayer() {
-    let_go();
     for (auto& [name, fd] : made_)
         if (fd >= 0) ::close(fd);
 }

@@ -20,6 +20,8 @@ namespace platform {
 // CRC-32 of the screen's pixels as a snapshot holds them (RGB, row by row).
 uint32_t screen_crc(const Video& v);
 
+// A recorder or a player must outlast the machine's polls: the machine
+// holds a pointer to it from begin() (or construction) on.
 class SessionRecorder final : public SessionSink {
 public:
     struct Header {
@@ -41,12 +43,18 @@ public:
     void begin(Machine& m, const Header& h);
     // The session so far with its end mark: what a save holds.
     std::string saved() const;
+    // At the program's next poll, `save` gets the session to that poll with
+    // the screen's CRC and its end mark, so that a replay ends on that screen.
+    void save_at_next_poll(std::function<void(const std::string&)> save) { save_ = std::move(save); }
     // Writes the end mark and closes the file; false when the file did not
     // take it all (error() says why; what was written stays).
     bool finish();
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
     bool recording() const { return machine_ != nullptr; }
+    // Whether a `crc` of the screen goes before each key (it costs a
+    // rasterised screen a key).
+    bool check_screens = true;
 
     void poll(Poll kind) override;
     void ticks(uint32_t ticks) override;
@@ -83,6 +91,7 @@ private:
     bool mouse_reset_ = false;
     MouseState polled_;
     std::set<std::string> files_;  // held or made in the session
+    std::function<void(const std::string&)> save_;
 };
 
 class SessionPlayer final : public SessionSource {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -215,10 +216,12 @@ int run_window(const Options& o, const char* argv0, const char* title, const std
                     : o.play.empty() ? WindowSession::Replay::None
                                      : WindowSession::Replay::Play;
     window.play_rate = o.play_rate;
-    window.save = [&recorder, saved_at] {
-        std::string why;
-        return save_text(saved_at, recorder.saved(), why) ? "session saved as " + saved_at
-                                                           : "cannot save the session: " + why;
+    window.save = [&recorder, &window, saved_at] {
+        recorder.save_at_next_poll([&window, saved_at](const std::string& text) {
+            std::string why;
+            window.notify(save_text(saved_at, text, why) ? "session saved as " + saved_at
+                                                         : "cannot save the session: " + why);
+        });
     };
     auto host = make_sdl_host(title, error, &window);
     if (!host) {
@@ -243,7 +246,12 @@ int run_window(const Options& o, const char* argv0, const char* title, const std
             failed = 1;
             throw QuitProgram{};
         };
-        hooks.ended = [&window] { window.go_live(); };
+        hooks.ended = [&window, &replayed, title, begun = std::chrono::steady_clock::now()] {
+            window.go_live();
+            if (std::getenv("DOSGAMES_SDL_STATS"))
+                std::fprintf(stderr, "%s: %s replayed in %.0f ms\n", title, replayed.c_str(),
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        };
         player = std::make_unique<SessionPlayer>(m, script, SessionPlayer::Disk::KeepsOff, std::move(hooks));
         window.take_over = [&player] { player->let_go(); };
     }

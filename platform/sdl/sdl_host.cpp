@@ -137,6 +137,7 @@ public:
     }
     void program_ended() override;
     void go_live();
+    void notify(const std::string& notice);
     // Every host event ends a sleep and the screen is shown as the program
     // goes to sleep, so idle() need only wake for the next tick.
     uint64_t idle_limit_us() const override { return IDLE_LIMIT_US; }
@@ -335,8 +336,11 @@ void SdlHost::take_over() {
 }
 
 void SdlHost::save_session() {
-    if (!session_ || !session_->save) return;
-    notice_ = session_->save();
+    if (session_ && session_->save) session_->save();
+}
+
+void SdlHost::notify(const std::string& notice) {
+    notice_ = notice;
     notice_until_us_ = real_us() + NOTICE_US;
 }
 
@@ -700,7 +704,10 @@ void SdlHost::print_stats() const {
 std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error, WindowSession* session) {
     auto host = std::make_unique<SdlHost>(title, session);
     if (!host->start(error)) return nullptr;
-    if (session) session->go_live = [h = host.get()] { h->go_live(); };
+    if (session) {
+        session->go_live = [h = host.get()] { h->go_live(); };
+        session->notify = [h = host.get()](const std::string& notice) { h->notify(notice); };
+    }
     return host;
 }
 

@@ -15,8 +15,10 @@ struct WindowSession {
     Replay replay = Replay::None;
     int play_rate = 1;                   // times the recorded pace; 0: as fast as it goes
     std::function<void()> take_over;     // a key during --play: the replay lets go
-    std::function<std::string()> save;   // F12: saves, and tells how it went
-    std::function<void()> go_live;       // set by the host: the replay has ended
+    std::function<void()> save;          // F12: saves the session so far
+    // Set by the host: the replay has ended; a notice to show.
+    std::function<void()> go_live;
+    std::function<void(const std::string&)> notify;
 };
 
 // The window host: SDL2 video, audio and input. Returns null and sets error
