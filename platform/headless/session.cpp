@@ -143,7 +143,6 @@ void SessionRecorder::put(const std::string& line) {
     errno = 0;
     if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::ferror(file_)) {
         error_ = "cannot write the recording '" + path_ + "': " + std::strerror(errno ? errno : EIO);
-        std::fprintf(stderr, "%s\n", error_.c_str());
         std::fclose(file_);
         file_ = nullptr;
     }
