@@ -308,6 +308,9 @@ void SessionPlayer::poll(Poll kind) {
         apply(c);
     }
     --left_;
+    if (kind == Poll::Clock && !clock_known_) fail("the program reads the clock before the recording's first reading");
+    if (kind == Poll::Status && !status_known_)
+        fail("the program reads the status port before the recording's first reading");
 }
 
 void SessionPlayer::apply(const ScriptCommand& c) {

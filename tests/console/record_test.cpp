@@ -242,6 +242,13 @@ TEST(Recording, AReplayStopsWhereTheRecordingRunsOutOrParts) {
                   std::string::npos)
             << keep << ": " << r.error;
     }
+    // A clock the recording never read is not held.
+    const Replayed unread = replay("session \"ECHO\" build \"test\" speed max start 14:03:07\npolls 1\nend\n",
+                                   [](platform::Machine& m) { m.read_ticks(); });
+    EXPECT_EQ(unread.failures, 1);
+    EXPECT_NE(unread.error.find("script line 2: the program reads the clock before the recording's first reading"),
+              std::string::npos)
+        << unread.error;
     const Replayed parted = replay(live.session, echo_program);
     EXPECT_EQ(parted.failures, 1);
     EXPECT_NE(parted.error.find("script line"), std::string::npos) << parted.error;
