@@ -73,7 +73,7 @@ protected:
     // Runs the program in the window with `args`, plays the steps and closes
     // the window; what it printed is in `errors`.
     void run_window(const std::string& program, const std::string& args, const std::vector<Step>& steps,
-                    const std::string& title, std::string& errors) {
+                    const std::string& title, std::string& errors, int exit_code = 0) {
         const fs::path err = dir_ / "window.err";
         pid_t pid = spawn({"sh", "-c", "exec " + program + " " + args + " 2>" + err.string()},
                           {{"DISPLAY", x_.display()},
@@ -94,7 +94,7 @@ protected:
         int status = -1;
         ASSERT_TRUE(wait_exit(pid, 60000, status)) << "the window stayed open";
         errors = read_text(err);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_code) << errors;
     }
 
     // Replays a session headless in the replay folder, with `tail` after it.
@@ -145,23 +145,34 @@ TEST_F(SessionWindowTest, TornixAtATimedLevelWithAFileLoadedReplaysHeadlessElsew
     EXPECT_NE(text.find("I move"), std::string::npos) << text;
 }
 
+// The book off (F2 on the options screen), level 3, then two moves of the
+// computer (F2 in the game), each searched for its two seconds.
 TEST_F(SessionWindowTest, TalvenAtLevelThreeWithTimedMovesReplaysHeadlessElsewhere) {
-    const std::vector<Step> steps = BOARD_GAME_START + keys({"1", "4", "Return", "9"}, 300) + pause(3000) +
+    const std::vector<Step> steps = keys({"e"}, 2000) + keys({"space"}, 2000) + keys({"space"}, 1000) +
+                                    keys({"F2"}, 500) + keys({"space"}, 1000) +
                                     keys({"minus", "minus", "minus", "minus", "minus", "minus", "minus"}) +
                                     keys({"F2"}, 6000) + keys({"F2"}, 6000);
     std::string text;
     record_and_replay(TALVEN, "TALVEN", steps, text);
     EXPECT_NE(text.find("Level:3"), std::string::npos) << text;
+    EXPECT_NE(text.find("#Mov: 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Pos: 0 "), std::string::npos) << "no search in\n" << text;
 }
 
-TEST_F(SessionWindowTest, ZorbGameReplaysHeadlessElsewhere) {
+// Three lives lost: into a trap twice, then to the aliens, which move when
+// the turn's time-out runs out; the game over returns to the title with the
+// high score.
+TEST_F(SessionWindowTest, ZorbGameToGameOverReplaysHeadlessElsewhere) {
     const std::vector<Step> steps = keys({"e"}, 1500) + keys({"space"}, 1500) + keys({"space"}, 1500) +
-                                    keys({"space"}, 4000) + keys({"KP_8", "Home", "Left"}, 300) + pause(4000) +
-                                    keys({"Home", "Left", "Left", "Left", "Home"}, 300) + pause(4000) +
-                                    keys({"Left", "Left", "Left", "Left", "Left", "Left"}, 300) + pause(2000);
+                                    keys({"space"}, 4000) + keys({"8", "Home", "Left"}) + pause(4000) +
+                                    keys({"Home", "Left", "Left", "Left", "Home"}) + pause(4000) +
+                                    keys({"Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left",
+                                          "Left", "Left", "Left"}) +
+                                    pause(100000);
     std::string text;
     record_and_replay(ZORB, "CAPTAIN ZORB", steps, text);
-    EXPECT_NE(text.find("Level:"), std::string::npos) << text;
+    EXPECT_NE(text.find("High Score : "), std::string::npos) << text;
+    EXPECT_NE(text.find("C A P T A I N   Z O R B"), std::string::npos) << text;
 }
 
 // --play at full speed gives the program the recording's answers: its own
@@ -203,6 +214,15 @@ TEST_F(SessionWindowTest, SaveQuitAndResumeComeBackToTheSameScreen) {
     EXPECT_EQ(resumed.compare(0, body(session).size(), body(session)), 0) << session << "\n----\n" << resumed;
     // Headless, the saved session replays to the same screen too.
     EXPECT_EQ(replay(TALVEN, session, "", errors), 0) << errors;
+}
+
+// A recording that cannot be written is no silent loss: the window says so
+// as the program ends, with exit code 1.
+TEST_F(SessionWindowTest, ARecordingToAFullDiskFailsWithExitOne) {
+    std::string errors;
+    run_window(TORNIX, "--record /dev/full", keys({"e"}, 1000), "TORNIX", errors, 1);
+    EXPECT_NE(errors.find("cannot write the recording '/dev/full': No space left on device"), std::string::npos)
+        << errors;
 }
 
 }  // namespace
