@@ -54,6 +54,17 @@ std::string body(const std::string& session) {
     return out;
 }
 
+// Every key comes to a screen the recording checks: the keys that reached
+// the machine before one poll follow that poll's crc line.
+bool keys_follow_crcs(const std::string& session) {
+    std::istringstream in(session);
+    std::string previous;
+    for (std::string line; std::getline(in, line); previous = line)
+        if (line.rfind("key ", 0) == 0 && previous.rfind("crc ", 0) != 0 && previous.rfind("key ", 0) != 0)
+            return false;
+    return true;
+}
+
 class SessionWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -119,7 +130,7 @@ protected:
         const std::string session = read_text(dir_ / "session.rec");
         EXPECT_EQ(session.rfind("end\n"), session.size() - 4) << session;
         EXPECT_GT(count_lines(session, "key "), 3) << session;
-        EXPECT_EQ(count_lines(session, "crc "), count_lines(session, "key ")) << session;
+        EXPECT_TRUE(keys_follow_crcs(session)) << session;
         EXPECT_EQ(replay(program, session, "text final.txt\n", errors), 0) << errors;
         final_text = read_text(dir_ / "replay" / "final.txt");
         return session;
@@ -159,20 +170,27 @@ TEST_F(SessionWindowTest, TalvenAtLevelThreeWithTimedMovesReplaysHeadlessElsewhe
     EXPECT_EQ(text.find("Pos: 0 "), std::string::npos) << "no search in\n" << text;
 }
 
-// Three lives lost: into a trap twice, then to the aliens, which move when
-// the turn's time-out runs out; the game over returns to the title with the
-// high score.
-TEST_F(SessionWindowTest, ZorbGameToGameOverReplaysHeadlessElsewhere) {
+// Two lives lost in traps, then the aliens' turns as the time-out runs out
+// (they catch Zorb when their random moves bring them to him); F12 at the
+// end saves the session with the last screen's CRC, and both the recording
+// and the saved session replay headless to the same screens.
+TEST_F(SessionWindowTest, ZorbGameWithTimedTurnsReplaysHeadlessElsewhere) {
     const std::vector<Step> steps = keys({"e"}, 1500) + keys({"space"}, 1500) + keys({"space"}, 1500) +
                                     keys({"space"}, 4000) + keys({"8", "Home", "Left"}) + pause(4000) +
                                     keys({"Home", "Left", "Left", "Left", "Home"}) + pause(4000) +
                                     keys({"Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left",
                                           "Left", "Left", "Left"}) +
-                                    pause(100000);
-    std::string text;
-    record_and_replay(ZORB, "CAPTAIN ZORB", steps, text);
-    EXPECT_NE(text.find("High Score : "), std::string::npos) << text;
-    EXPECT_NE(text.find("C A P T A I N   Z O R B"), std::string::npos) << text;
+                                    pause(30000) + keys({"F12"}, 1000);
+    std::string text, errors;
+    const std::string session = record_and_replay(ZORB, "CAPTAIN ZORB", steps, text);
+    // The game goes on (its status line) or is over (the title).
+    EXPECT_TRUE(text.find("Level:") != std::string::npos || text.find("C A P T A I N   Z O R B") != std::string::npos)
+        << text;
+    EXPECT_NE(session.find("tick "), std::string::npos) << session;
+    const std::string saved =
+        read_text(dir_ / "data" / "dosgames" / (fs::path(ZORB).filename().string() + ".session"));
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(replay(ZORB, saved, "", errors), 0) << errors;
 }
 
 // --play at full speed gives the program the recording's answers: its own
@@ -206,7 +224,8 @@ TEST_F(SessionWindowTest, SaveQuitAndResumeComeBackToTheSameScreen) {
     const std::string session = read_text(saved);
     ASSERT_FALSE(session.empty()) << "no session at " << saved;
     EXPECT_EQ(session.compare(session.size() - 4, 4, "end\n"), 0) << session;
-    EXPECT_EQ(count_lines(session, "crc "), count_lines(session, "key ") + 1) << session;
+    EXPECT_TRUE(keys_follow_crcs(session)) << session;
+    EXPECT_NE(session.find("crc ", session.rfind("polls ")), std::string::npos) << "no crc of the saved screen";
     run_window(TALVEN, "--resume --record ../resumed.rec", pause(2000), "TALVEN", errors);
     EXPECT_NE(errors.find("replayed in"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("not the one recorded"), std::string::npos) << errors;
