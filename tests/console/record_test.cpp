@@ -88,6 +88,26 @@ void file_program(platform::Machine& m) {
     }
 }
 
+// Sounds a tone for as many ticks as the key's digit, at a pitch taken from
+// the tick count it was pressed at.
+void sound_program(platform::Machine& m) {
+    for (;;) {
+        const int k = m.dos_direct_input();
+        if (k == 27) return;
+        if (k >= '1' && k <= '9') {
+            const uint32_t start = m.read_ticks();
+            const uint16_t divisor = uint16_t(1000 + start % 100);
+            m.out(platform::PORT_PIT_CONTROL, platform::PIT_CHANNEL_2_SQUARE_WAVE);
+            m.out(platform::PORT_PIT_CHANNEL_2, divisor & 0xFF);
+            m.out(platform::PORT_PIT_CHANNEL_2, divisor >> 8);
+            m.out(platform::PORT_SPEAKER, 3);
+            while (m.read_ticks() - start < uint32_t(k - '0')) m.sleep_until(m.tick_start_after(m.now_us()));
+            m.out(platform::PORT_SPEAKER, 0);
+        }
+        m.idle();
+    }
+}
+
 struct Event {
     uint64_t at_us;
     bool key;
@@ -291,6 +311,58 @@ TEST(Recording, AFailedWriteOfTheRecordingIsReportedAndKeepsWhatWasWritten) {
     EXPECT_GT(kept.str().size(), 0u);
     EXPECT_LE(kept.str().size(), 100u);
     EXPECT_EQ(whole.session.compare(0, kept.str().size(), kept.str()), 0) << kept.str();
+}
+
+// The replay sounds the same tones, each as long, as the window did.
+TEST(Recording, TheReplaySoundsTheSameTones) {
+    ScratchDirectory where("record_sound_");
+    const std::vector<Event> events = {{310'000, true, '3', 0, 0, 0, 0},
+                                       {1'234'000, true, '5', 0, 0, 0, 0},
+                                       {2'000'000, true, 27, 1, 0, 0, 0}};
+    std::vector<std::string> live_tones;
+    std::string session;
+    {
+        platform::SessionRecorder recorder;
+        LiveHost host(events, 3);
+        uint64_t on_at = 0;
+        host.on_speaker = [&](const platform::SpeakerEvent& e) {
+            if (e.on) on_at = e.time_us;
+            else live_tones.push_back(std::to_string(e.divisor) + " for " +
+                                      std::to_string((e.time_us - on_at + 27472) / 54925) + " ticks");
+        };
+        platform::Machine m{host, 14 * 3600 + 3 * 60 + 7};
+        recorder.begin(m, {"ECHO", "test", platform::Speed::Max, 14 * 3600 + 3 * 60 + 7});
+        sound_program(m);
+        recorder.finish();
+        session = recorder.saved();
+    }
+    ASSERT_EQ(live_tones.size(), 2u);
+    platform::Script script;
+    std::string error;
+    ASSERT_TRUE(platform::parse_script(session, script, error)) << error;
+    platform::HeadlessHost host(std::move(script));
+    ASSERT_TRUE(host.open_speaker_log("speaker.log"));
+    platform::Machine m{host, 14 * 3600 + 3 * 60 + 7};
+    host.play(m);
+    try {
+        sound_program(m);
+        host.program_ended();
+    } catch (const platform::QuitProgram&) {
+    }
+    EXPECT_EQ(host.failures(), 0);
+    std::vector<std::string> replayed;
+    std::ifstream log("speaker.log");
+    double on_at = 0, at = 0;
+    unsigned divisor = 0;
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream words(line);
+        std::string what;
+        words >> at >> what;
+        if (what == "on") words >> divisor, on_at = at;
+        else replayed.push_back(std::to_string(divisor) + " for " + std::to_string(int((at - on_at) / 0.054925 + 0.5)) +
+                                " ticks");
+    }
+    EXPECT_EQ(replayed, live_tones);
 }
 
 // Every key the keyboard can queue has a name the script reads back to a key
