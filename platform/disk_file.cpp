@@ -92,6 +92,13 @@ bool DiskFile::create(const std::string& name, bool regular_only) {
     return is_open();
 }
 
+bool DiskFile::adopt(int fd) {
+    if (is_open() || fd < 0) return false;
+    short_write_ = false;
+    fd_ = fd;
+    return true;
+}
+
 // A hidden name in the name's folder that no file has yet.
 bool DiskFile::create_beside(const std::string& name, unsigned mode, bool keep_mode) {
     static unsigned serial = 0;

@@ -30,6 +30,9 @@ public:
     // a missing one or a link to a regular file (opened without blocking);
     // otherwise what the name is also takes the bytes in place.
     bool create(const std::string& name, bool regular_only);
+    // A descriptor opened elsewhere (a session's file in memory), read and
+    // written in place. False for -1.
+    bool adopt(int fd);
 
     // The bytes read (0 at the end or on an error).
     long read(uint8_t* buffer, size_t length);
@@ -41,6 +44,7 @@ public:
     bool close();
 
     bool is_open() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
 
 private:
     bool create_beside(const std::string& name, unsigned mode, bool keep_mode);

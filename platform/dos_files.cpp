@@ -17,12 +17,22 @@ DiskFile* Machine::file_of(int handle) {
 
 int Machine::dos_create(const std::string& name) {
     const int handle = free_handle();
-    return handle >= 0 && files_[size_t(handle)].create(name, true) ? handle : -1;
+    if (handle < 0) return -1;
+    if (session_sink) session_sink->file_created(name);
+    const int session_fd = session_source ? session_source->create_file(name) : SESSION_USES_DISK;
+    DiskFile& file = files_[size_t(handle)];
+    const bool made = session_fd == SESSION_USES_DISK ? file.create(name, true) : file.adopt(session_fd);
+    return made ? handle : -1;
 }
 
 int Machine::dos_open(const std::string& name) {
     const int handle = free_handle();
-    return handle >= 0 && files_[size_t(handle)].open_read(name) ? handle : -1;
+    if (handle < 0) return -1;
+    const int session_fd = session_source ? session_source->open_file(name) : SESSION_USES_DISK;
+    DiskFile& file = files_[size_t(handle)];
+    const bool opened = session_fd == SESSION_USES_DISK ? file.open_read(name) : file.adopt(session_fd);
+    if (session_sink) session_sink->file_opened(name, opened ? file.descriptor() : -1);
+    return opened ? handle : -1;
 }
 
 int Machine::dos_read(int handle, uint8_t* buffer, int length) {

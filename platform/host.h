@@ -77,6 +77,9 @@ public:
     // retrace.
     virtual uint64_t idle_limit_us() const { return 1000; }
     virtual void speaker_changed(const SpeakerEvent&) {}
+    // A replay's recorded clock reads a count that begins at t (machine
+    // time): a virtual clock moves on to it, a real-time one waits for it.
+    virtual void replay_reached(uint64_t /*t_us*/) {}
     // The program has ended (returned to DOS).
     virtual void program_ended() {}
     void attach(HostPort& port) { machine_ = &port; }
