@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "book.h"
-#include "try_move.h"
 #include "vocab/keys.h"
 #include "vocab/random.h"
 #include "weights.h"
@@ -35,27 +34,7 @@ int leaf_value(const SearchContext& c) {
     return v;
 }
 
-void generate_moves(SearchContext& c, PlyMoves& m) {
-    ReversiGame& g = c.game;
-    const DiscCount& counts = g.counts;
-    m.count = 0;
-    for (int k = 1; k <= counts.empty_count; ++k) {
-        const EmptySquare& e = counts.empties[k];
-        if (g.board[e.index] != EMPTY) continue;
-        const MoveTest t = scan_move<TEST>(g, e.x, e.y, c.search.side, nullptr);
-        if (t.legal) m.list[++m.count] = MoveEntry{e.x, e.y, int16_t(t.value), int16_t(t.flips)};
-    }
-}
-
-// The region rows 1..H span, from the left border of row 1 on.
-int region_start(const ReversiGame& g) { return g.settings.stride + 1; }
-int region_length(const ReversiGame& g) {
-    const Settings& s = g.settings;
-    return s.board_height * s.stride + s.board_width + 1 - region_start(g) + 1;
-}
-
-void save_ply(SearchContext& c, int p) {
-    SearchState& s = c.search;
+void save_ply(SearchState& s, int p) {
     PlyState& st = s.ply_state[p];
     st.side = int16_t(s.side);
     st.eval = int16_t(s.eval);
@@ -64,15 +43,10 @@ void save_ply(SearchContext& c, int p) {
     st.cost = int16_t(s.cost);
     st.moves = s.moves[p].count;
     st.passed = 0;
-    const int from = region_start(c.game);
-    std::memcpy(&s.saved_board[p][from], &c.game.board[from], sizeof(int16_t) * region_length(c.game));
 }
 
-void restore_ply(SearchContext& c, int p) {
-    SearchState& s = c.search;
+void restore_ply(SearchState& s, int p) {
     const PlyState& st = s.ply_state[p];
-    const int from = region_start(c.game);
-    std::memcpy(&c.game.board[from], &s.saved_board[p][from], sizeof(int16_t) * region_length(c.game));
     s.alpha = st.alpha;
     s.beta = st.beta;
     s.eval = st.eval;
@@ -104,20 +78,18 @@ void adjust_root(SearchContext& c, int i) {
     s.eval += vocab::next_random(c.random) % 3;
 }
 
-// Plays entry e for the side to move and updates the running sums.
-void make_move(SearchContext& c, const MoveEntry& e) {
-    ReversiGame& g = c.game;
+// The running sums after entry e is made for the side to move.
+void count_move(SearchContext& c, const MoveEntry& e) {
+    const ReversiGame& g = c.game;
     SearchState& s = c.search;
-    const MoveTest t = scan_move<FLIP>(g, e.x, e.y, s.side, nullptr);
-    g.board[square_index(g, e.x, e.y)] = int16_t(s.side);
-    s.eval += g.settings.play_to_lose ? -t.value : t.value;
+    s.eval += g.settings.play_to_lose ? -e.value : e.value;
     const bool corner_x = e.x == 1 || e.x == g.settings.board_width;
     const bool corner_y = e.y == 1 || e.y == g.settings.board_height;
     if (corner_x && corner_y) s.cost -= 1;
     int& mover = s.side == WHITE ? s.white : s.black;
     int& other = s.side == WHITE ? s.black : s.white;
-    mover += t.flips + 1;
-    other -= t.flips;
+    mover += e.flips + 1;
+    other -= e.flips;
 }
 
 bool parent_cuts(const SearchState& s, int p, int side, int r) {
@@ -163,17 +135,6 @@ bool check_root(SearchContext& c, int r, int side) {
     return false;
 }
 
-int pass_turn(SearchContext& c, int p) {
-    SearchState& s = c.search;
-    if (p > 1 && s.ply_state[p - 1].passed) return final_value(c);
-    s.ply_state[p].passed = 1;
-    s.side = opponent(s.side);
-    s.ply = p + 1;
-    const int v = search_node(c);
-    s.ply = p;
-    return v;
-}
-
 int step_increase(int32_t pct) {
     static constexpr struct {
         int below, add;
@@ -209,7 +170,7 @@ void deepen_root(SearchContext& c) {
         s.narrow = s.iq <= 20;
         s.cutoff_start_ply = 1;
         s.remembered_iq = s.iq;
-        search_moves(c);
+        s.moves_fn(c);
         if (s.abort == ABORT_ESC) return;
         if (s.frozen) {
             if (root.best_x == 0) {
@@ -233,24 +194,6 @@ void deepen_root(SearchContext& c) {
         if (s.elapsed < 0) return;
         s.iq += move_count_increase(s.moves[1].count);
     }
-}
-
-int presearch(SearchContext& c, int p) {
-    SearchState& s = c.search;
-    const int keep_alpha = s.alpha, keep_beta = s.beta, keep_iq = s.iq;
-    s.alpha = -WIDE_BOUND;
-    s.beta = WIDE_BOUND;
-    s.narrow = 1;
-    s.iq /= 2;
-    s.cutoff_start_ply = p;
-    const int v = search_moves(c);
-    s.iq = keep_iq;
-    if (s.abort == ABORT_ESC) return v;
-    s.alpha = keep_alpha;
-    s.beta = keep_beta;
-    s.narrow = 0;
-    s.cutoff_start_ply = 1;
-    return search_moves(c);
 }
 
 void set_time_budget(SearchContext& c) {
@@ -291,6 +234,7 @@ void start_search(SearchContext& c) {
     s.white = g.counts.white;
     s.black = g.counts.black;
     s.side = g.side_to_move;
+    load_search_board(c);
     s.start_tick = c.io.read_ticks();
     s.decided = false;
     s.remembered_iq = s.iq;
@@ -341,78 +285,233 @@ void choose_root_move(const SearchState& s, MoveChoice& choice) {
     choice.kind = choice.x ? MoveChoice::MOVED : MoveChoice::PASSED;
 }
 
+// The node and the move loop over the bit sets of layout L. Entry names the
+// functions the search recurses through: they are built with the population
+// count instruction or without it, and the bodies are inlined into them.
+template <class L, class Count, class Entry>
+struct Engine {
+    using B = bits::Bits<L::N>;
+
+    static B discs_of(const SearchState& s, int side) { return B::load(&s.discs[(side - 1) * bits::MAX_WORDS]); }
+    static void set_discs(SearchState& s, int side, const B& b) { b.store(&s.discs[(side - 1) * bits::MAX_WORDS]); }
+
+    // The legal squares in the order of the empties list, each with its
+    // value and the number of discs it turns.
+    TORNIX_INLINE static void generate(SearchContext& c, PlyMoves& m) {
+        const SearchState& s = c.search;
+        const bits::Geometry& geo = s.geometry;
+        const DiscCount& counts = c.game.counts;
+        const int side = s.side;
+        const B p = discs_of(s, side), o = discs_of(s, opponent(side));
+        const B legal = bits::legal_moves<L>(geo, p, o);
+        int left = legal.template count<Count>();
+        m.count = 0;
+        for (int k = 1; k <= counts.empty_count && left > 0; ++k) {
+            const EmptySquare& e = counts.empties[k];
+            const int bit = bits::bit_of(geo, e.x, e.y);
+            if (!legal.test(bit)) continue;
+            --left;
+            const B turned = bits::flips<L>(geo, bit, p, o);
+            const int v = bits::move_value(geo, bit, turned);
+            const int16_t value = int16_t(side == BLACK ? -v : v);
+            m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(turned.template count<Count>()), value};
+        }
+    }
+
+    TORNIX_INLINE static void make(SearchContext& c, const MoveEntry& e) {
+        SearchState& s = c.search;
+        const bits::Geometry& geo = s.geometry;
+        const int side = s.side, other = opponent(side);
+        const int bit = bits::bit_of(geo, e.x, e.y);
+        const B p = discs_of(s, side), o = discs_of(s, other);
+        const B turned = bits::flips<L>(geo, bit, p, o);
+        B mine = p | turned;
+        mine.set(bit);
+        set_discs(s, side, mine);
+        set_discs(s, other, o ^ turned);
+        count_move(c, e);
+    }
+
+    TORNIX_INLINE static void save(SearchState& s, int p) {
+        for (int side : {WHITE, BLACK}) {
+            const int at = (side - 1) * bits::MAX_WORDS;
+            for (int i = 0; i < L::N; ++i) s.saved_discs[p][at + i] = s.discs[at + i];
+        }
+    }
+
+    TORNIX_INLINE static void restore(SearchState& s, int p) {
+        for (int side : {WHITE, BLACK}) {
+            const int at = (side - 1) * bits::MAX_WORDS;
+            for (int i = 0; i < L::N; ++i) s.discs[at + i] = s.saved_discs[p][at + i];
+        }
+    }
+
+    static int pass_turn(SearchContext& c, int p) {
+        SearchState& s = c.search;
+        if (p > 1 && s.ply_state[p - 1].passed) return final_value(c);
+        s.ply_state[p].passed = 1;
+        s.side = opponent(s.side);
+        s.ply = p + 1;
+        const int v = Entry::node(c);
+        s.ply = p;
+        return v;
+    }
+
+    static int presearch(SearchContext& c, int p) {
+        SearchState& s = c.search;
+        const int keep_alpha = s.alpha, keep_beta = s.beta, keep_iq = s.iq;
+        s.alpha = -WIDE_BOUND;
+        s.beta = WIDE_BOUND;
+        s.narrow = 1;
+        s.iq /= 2;
+        s.cutoff_start_ply = p;
+        const int v = Entry::moves(c);
+        s.iq = keep_iq;
+        if (s.abort == ABORT_ESC) return v;
+        s.alpha = keep_alpha;
+        s.beta = keep_beta;
+        s.narrow = 0;
+        s.cutoff_start_ply = 1;
+        return Entry::moves(c);
+    }
+
+    TORNIX_INLINE static int node(SearchContext& c) {
+        ReversiGame& g = c.game;
+        SearchState& s = c.search;
+        ++s.nodes;
+        const int empties = g.playable_squares - s.white - s.black;
+        if (empties <= 0) return final_value(c);
+        const int p = s.ply;
+        if ((s.cost > s.iq && p > 1 && empties > 2) || p > MAX_PLY) return leaf_value(c);
+        if (s.hard_limit && s.elapsed > s.hard_limit) {
+            s.iq = s.iq_floor;
+            s.frozen = true;
+        }
+        PlyMoves& m = s.moves[p];
+        generate(c, m);
+        if (m.count > 1)
+            s.cost += m.count + 3;
+        else if (p > 2 && s.ply_state[p - 2].moves < 2)
+            s.cost -= 3;
+        s.max_ply = std::max(s.max_ply, p);
+        if (p == 1 && m.count == 0) return 0;
+        add_mobility(s, m.count);
+        save_ply(s, p);
+        save(s, p);
+        if (p == 1 && s.timed) {
+            deepen_root(c);
+            return s.ply_state[1].best_value;
+        }
+        if (s.iq / 2 > s.cost && s.narrow == 0 && m.count >= 2) return presearch(c, p);
+        s.cutoff_start_ply = 1;
+        return Entry::moves(c);
+    }
+
+    TORNIX_INLINE static int moves(SearchContext& c) {
+        SearchState& s = c.search;
+        const int p = s.ply;
+        PlyState& st = s.ply_state[p];
+        PlyMoves& m = s.moves[p];
+        const int side = st.side;
+        st.best_value = int16_t(side == WHITE ? -BOUND : BOUND);
+        st.best_x = st.best_y = 0;
+        if (m.count == 0) return pass_turn(c, p);
+        for (int i = 1; i <= m.count; ++i) {
+            select_move(m, i, side);
+            st.index = int16_t(i);
+            MoveEntry& e = m.list[i];
+            if (p == 1 && s.narrow == 0 && !s.decided) adjust_root(c, i);
+            make(c, e);
+            st.alpha = int16_t(s.alpha);
+            st.beta = int16_t(s.beta);
+            s.side = opponent(side);
+            s.ply = p + 1;
+            const int r = Entry::node(c);
+            s.ply = p;
+            restore(s, p);
+            restore_ply(s, p);
+            e.order = int16_t(r);
+            if (side == BLACK && r < s.beta) s.beta = r;
+            if (side == WHITE && r > s.alpha) s.alpha = r;
+            if (p == 1) c.io.show_root_move(RootReport{i, e.x, e.y, r, s.max_ply});
+            if (better_for(side, r, st.best_value)) {
+                if (!s.frozen) {
+                    st.best_value = int16_t(r);
+                    st.best_x = e.x;
+                    st.best_y = e.y;
+                }
+                if (p > s.cutoff_start_ply && parent_cuts(s, p, side, r)) return st.best_value;
+                if (s.alpha >= s.beta) return st.best_value;
+                if (p == 1 && !s.frozen) c.io.show_best(e.x, e.y, r);
+            }
+            if (p == 1 && check_root(c, r, side)) return st.best_value;
+        }
+        return st.best_value;
+    }
+};
+
+template <class L>
+struct PortableEntry {
+    static int node(SearchContext& c) { return Engine<L, bits::SoftwareCount, PortableEntry>::node(c); }
+    static int moves(SearchContext& c) { return Engine<L, bits::SoftwareCount, PortableEntry>::moves(c); }
+};
+
+template <class L>
+struct FastEntry {
+    TORNIX_TARGET_POPCNT static int node(SearchContext& c) { return Engine<L, bits::HardwareCount, FastEntry>::node(c); }
+    TORNIX_TARGET_POPCNT static int moves(SearchContext& c) {
+        return Engine<L, bits::HardwareCount, FastEntry>::moves(c);
+    }
+};
+
+template <class L>
+void pick_engine(SearchState& s) {
+    if (bits::fast_path()) {
+        s.node_fn = &FastEntry<L>::node;
+        s.moves_fn = &FastEntry<L>::moves;
+    } else {
+        s.node_fn = &PortableEntry<L>::node;
+        s.moves_fn = &PortableEntry<L>::moves;
+    }
+}
+
+void pick_layout(SearchState& s) {
+    using bits::Layout;
+    switch (s.geometry.words) {
+    case 1:
+        return s.geometry.doubling ? pick_engine<Layout<1, true>>(s) : pick_engine<Layout<1, false>>(s);
+    case 2:
+        return pick_engine<Layout<2, false>>(s);
+    case 3:
+        return pick_engine<Layout<3, false>>(s);
+    case 4:
+        return pick_engine<Layout<4, false>>(s);
+    case 5:
+        return pick_engine<Layout<5, false>>(s);
+    default:
+        return pick_engine<Layout<6, false>>(s);
+    }
+}
+
 }  // namespace
 
-int search_node(SearchContext& c) {
-    ReversiGame& g = c.game;
+void load_search_board(SearchContext& c) {
     SearchState& s = c.search;
-    ++s.nodes;
-    const int empties = g.playable_squares - s.white - s.black;
-    if (empties <= 0) return final_value(c);
-    const int p = s.ply;
-    if ((s.cost > s.iq && p > 1 && empties > 2) || p > MAX_PLY) return leaf_value(c);
-    if (s.hard_limit && s.elapsed > s.hard_limit) {
-        s.iq = s.iq_floor;
-        s.frozen = true;
-    }
-    PlyMoves& m = s.moves[p];
-    generate_moves(c, m);
-    if (m.count > 1)
-        s.cost += m.count + 3;
-    else if (p > 2 && s.ply_state[p - 2].moves < 2)
-        s.cost -= 3;
-    s.max_ply = std::max(s.max_ply, p);
-    if (p == 1 && m.count == 0) return 0;
-    add_mobility(s, m.count);
-    save_ply(c, p);
-    if (p == 1 && s.timed) {
-        deepen_root(c);
-        return s.ply_state[1].best_value;
-    }
-    if (s.iq / 2 > s.cost && s.narrow == 0 && m.count >= 2) return presearch(c, p);
-    s.cutoff_start_ply = 1;
-    return search_moves(c);
+    bits::load_geometry(s.geometry, c.game);
+    bits::load_weights(s.geometry, c.game);
+    bits::load_discs(c.game, WHITE, &s.discs[0]);
+    bits::load_discs(c.game, BLACK, &s.discs[bits::MAX_WORDS]);
+    pick_layout(s);
+}
+
+int search_node(SearchContext& c) {
+    if (!c.search.node_fn) load_search_board(c);
+    return c.search.node_fn(c);
 }
 
 int search_moves(SearchContext& c) {
-    SearchState& s = c.search;
-    const int p = s.ply;
-    PlyState& st = s.ply_state[p];
-    PlyMoves& m = s.moves[p];
-    const int side = st.side;
-    st.best_value = int16_t(side == WHITE ? -BOUND : BOUND);
-    st.best_x = st.best_y = 0;
-    if (m.count == 0) return pass_turn(c, p);
-    for (int i = 1; i <= m.count; ++i) {
-        select_move(m, i, side);
-        st.index = int16_t(i);
-        MoveEntry& e = m.list[i];
-        if (p == 1 && s.narrow == 0 && !s.decided) adjust_root(c, i);
-        make_move(c, e);
-        st.alpha = int16_t(s.alpha);
-        st.beta = int16_t(s.beta);
-        s.side = opponent(side);
-        s.ply = p + 1;
-        const int r = search_node(c);
-        s.ply = p;
-        restore_ply(c, p);
-        e.order = int16_t(r);
-        if (side == BLACK && r < s.beta) s.beta = r;
-        if (side == WHITE && r > s.alpha) s.alpha = r;
-        if (p == 1) c.io.show_root_move(RootReport{i, e.x, e.y, r, s.max_ply});
-        if (better_for(side, r, st.best_value)) {
-            if (!s.frozen) {
-                st.best_value = int16_t(r);
-                st.best_x = e.x;
-                st.best_y = e.y;
-            }
-            if (p > s.cutoff_start_ply && parent_cuts(s, p, side, r)) return st.best_value;
-            if (s.alpha >= s.beta) return st.best_value;
-            if (p == 1 && !s.frozen) c.io.show_best(e.x, e.y, r);
-        }
-        if (p == 1 && check_root(c, r, side)) return st.best_value;
-    }
-    return st.best_value;
+    if (!c.search.moves_fn) load_search_board(c);
+    return c.search.moves_fn(c);
 }
 
 int search_position(SearchContext& c, int iq) {

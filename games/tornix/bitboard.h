@@ -1,0 +1,235 @@
+// The board as bit sets for the search and perft: square (x, y) is bit
+// (x - 1) + (y - 1) * W. Boards of up to 64 squares take one word a side,
+// larger ones (up to 19 x 19) N words through the same code. All legal moves
+// of a side come at once from shift-fills, the discs a move turns from a flip
+// function; a move is undone by restoring the two sets.
+#pragma once
+#include <bit>
+#include <cstdint>
+
+#include "board.h"
+
+namespace tornix::bits {
+
+constexpr int MAX_WORDS = (MAX_SQUARES + 63) / 64;
+constexpr int MAX_BITS = MAX_WORDS * 64;
+constexpr int DIRECTIONS = 8;
+
+#if defined(__GNUC__)
+#define TORNIX_INLINE [[gnu::always_inline]] inline
+#else
+#define TORNIX_INLINE inline
+#endif
+
+// The population count instruction is used only where the processor has it:
+// the hot loops are built twice and the caller picks one at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TORNIX_HAVE_POPCNT_PATH 1
+#define TORNIX_TARGET_POPCNT __attribute__((target("popcnt")))
+#else
+#define TORNIX_HAVE_POPCNT_PATH 0
+#define TORNIX_TARGET_POPCNT
+#endif
+
+// True when the processor counts bits in one instruction (and the faster
+// path has not been turned off with use_fast_path(false)).
+bool fast_path();
+// The benches measure the portable path with false.
+void use_fast_path(bool on);
+
+struct SoftwareCount {
+    TORNIX_INLINE static int popcount(uint64_t x) {
+        x = x - ((x >> 1) & 0x5555555555555555ULL);
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return int((x * 0x0101010101010101ULL) >> 56);
+    }
+};
+
+// Compiles to the instruction only inside a function built for it.
+struct HardwareCount {
+    TORNIX_INLINE static int popcount(uint64_t x) { return std::popcount(x); }
+};
+
+template <int N>
+struct Bits {
+    uint64_t w[N];
+
+    TORNIX_INLINE static Bits load(const uint64_t* p) {
+        Bits b;
+        for (int i = 0; i < N; ++i) b.w[i] = p[i];
+        return b;
+    }
+    TORNIX_INLINE void store(uint64_t* p) const {
+        for (int i = 0; i < N; ++i) p[i] = w[i];
+    }
+    TORNIX_INLINE static Bits none() {
+        Bits b;
+        for (int i = 0; i < N; ++i) b.w[i] = 0;
+        return b;
+    }
+    TORNIX_INLINE friend Bits operator&(Bits a, const Bits& b) {
+        for (int i = 0; i < N; ++i) a.w[i] &= b.w[i];
+        return a;
+    }
+    TORNIX_INLINE friend Bits operator|(Bits a, const Bits& b) {
+        for (int i = 0; i < N; ++i) a.w[i] |= b.w[i];
+        return a;
+    }
+    TORNIX_INLINE friend Bits operator^(Bits a, const Bits& b) {
+        for (int i = 0; i < N; ++i) a.w[i] ^= b.w[i];
+        return a;
+    }
+    TORNIX_INLINE Bits operator~() const {
+        Bits b;
+        for (int i = 0; i < N; ++i) b.w[i] = ~w[i];
+        return b;
+    }
+    TORNIX_INLINE Bits& operator|=(const Bits& b) { return *this = *this | b; }
+    TORNIX_INLINE bool any() const {
+        uint64_t a = 0;
+        for (int i = 0; i < N; ++i) a |= w[i];
+        return a != 0;
+    }
+    TORNIX_INLINE bool test(int bit) const { return (w[bit >> 6] >> (bit & 63)) & 1; }
+    TORNIX_INLINE void set(int bit) { w[bit >> 6] |= uint64_t(1) << (bit & 63); }
+    // Towards higher squares by k, 0 < k < 64.
+    TORNIX_INLINE Bits up(int k) const {
+        Bits b;
+        for (int i = N - 1; i > 0; --i) b.w[i] = (w[i] << k) | (w[i - 1] >> (64 - k));
+        b.w[0] = w[0] << k;
+        return b;
+    }
+    TORNIX_INLINE Bits down(int k) const {
+        Bits b;
+        for (int i = 0; i < N - 1; ++i) b.w[i] = (w[i] >> k) | (w[i + 1] << (64 - k));
+        b.w[N - 1] = w[N - 1] >> k;
+        return b;
+    }
+    template <class Count>
+    TORNIX_INLINE int count() const {
+        int n = 0;
+        for (int i = 0; i < N; ++i) n += Count::popcount(w[i]);
+        return n;
+    }
+    // f(bit) for every member, lowest first.
+    template <class F>
+    TORNIX_INLINE void each(F&& f) const {
+        for (int i = 0; i < N; ++i)
+            for (uint64_t x = w[i]; x; x &= x - 1) f(i * 64 + std::countr_zero(x));
+    }
+};
+
+// One word per side and lines of at most 8 opponents (W, H <= 10) fill in three
+// doubling steps; larger boards fill one step at a time while a line goes on.
+template <int WORDS, bool DOUBLING>
+struct Layout {
+    static constexpr int N = WORDS;
+    static constexpr bool doubling = DOUBLING;
+};
+
+// What the bit sets need to know of the board: its size, its squares, and
+// per square how far each direction runs and (one word) the squares it crosses.
+struct Geometry {
+    int width = 0, height = 0;
+    int words = 0;
+    bool doubling = false;
+    uint64_t playable[MAX_WORDS] = {};  // squares that are not cut away
+    uint64_t inner[MAX_WORDS] = {};     // squares off the first and last column
+    int16_t delta[DIRECTIONS] = {};     // bit step of each direction, positive ones first
+    int8_t reach[MAX_SQUARES][DIRECTIONS] = {};
+    uint64_t rays[64][DIRECTIONS] = {};  // one word only
+    int16_t weight[MAX_BITS] = {};       // square_weight by bit
+};
+
+// Sets the size and the squares from g's settings and board (OFF_BOARD
+// squares are cut); the rays only when the size changed.
+void load_geometry(Geometry& geo, const ReversiGame& g);
+// The move values' weights, from g.square_weight.
+void load_weights(Geometry& geo, const ReversiGame& g);
+// Every square's disc of one colour.
+void load_discs(const ReversiGame& g, int colour, uint64_t* out);
+
+inline int bit_of(const Geometry& geo, int x, int y) { return (x - 1) + (y - 1) * geo.width; }
+
+template <class L>
+TORNIX_INLINE Bits<L::N> fill(const Bits<L::N>& p, const Bits<L::N>& mask, int d) {
+    using B = Bits<L::N>;
+    if constexpr (L::doubling) {
+        B fl = mask & p.up(d), fr = mask & p.down(d);
+        fl |= mask & fl.up(d);
+        fr |= mask & fr.down(d);
+        const B ml = mask & mask.up(d), mr = mask & mask.down(d);
+        fl |= ml & fl.up(2 * d);
+        fr |= mr & fr.down(2 * d);
+        const B ml2 = ml & ml.up(2 * d), mr2 = mr & mr.down(2 * d);
+        fl |= ml2 & fl.up(4 * d);
+        fr |= mr2 & fr.down(4 * d);
+        return fl.up(d) | fr.down(d);
+    } else {
+        B fl = mask & p.up(d), fr = mask & p.down(d);
+        B al = fl, ar = fr;
+        while ((fl | fr).any()) {
+            fl = mask & fl.up(d);
+            fr = mask & fr.down(d);
+            al |= fl;
+            ar |= fr;
+        }
+        return al.up(d) | ar.down(d);
+    }
+}
+
+// The empty squares where `p` (the side to move) captures discs of `o`.
+template <class L>
+TORNIX_INLINE Bits<L::N> legal_moves(const Geometry& geo, const Bits<L::N>& p, const Bits<L::N>& o) {
+    using B = Bits<L::N>;
+    const B inner = o & B::load(geo.inner);
+    const int w = geo.width;
+    const B moves = fill<L>(p, inner, 1) | fill<L>(p, o, w) | fill<L>(p, inner, w + 1) | fill<L>(p, inner, w - 1);
+    return moves & B::load(geo.playable) & ~(p | o);
+}
+
+// The discs of `o` that `p` turns by playing on `bit`.
+template <class L>
+TORNIX_INLINE Bits<L::N> flips(const Geometry& geo, int bit, const Bits<L::N>& p, const Bits<L::N>& o) {
+    using B = Bits<L::N>;
+    if constexpr (L::N == 1) {
+        const uint64_t* r = geo.rays[bit];
+        const uint64_t pw = p.w[0], ow = o.w[0];
+        uint64_t f = 0;
+        for (int d = 0; d < DIRECTIONS / 2; ++d) {
+            const uint64_t x = r[d] & ~ow;
+            const uint64_t first = x & (0 - x);
+            if (first & pw) f |= (first - 1) & r[d];
+        }
+        for (int d = DIRECTIONS / 2; d < DIRECTIONS; ++d) {
+            const uint64_t x = r[d] & ~ow;
+            const int top = 63 - std::countl_zero(x | 1);
+            if ((x & pw) >> top & 1) f |= r[d] & (~uint64_t(1) << top);
+        }
+        return B{{f}};
+    } else {
+        B f = B::none();
+        for (int d = 0; d < DIRECTIONS; ++d) {
+            const int n = geo.reach[bit][d], step = geo.delta[d];
+            const int first = bit + step;
+            if (n < 2 || !o.test(first)) continue;
+            int k = 1, q = first + step;
+            while (k < n && o.test(q)) ++k, q += step;
+            if (k == n || !p.test(q)) continue;
+            for (int s = first; s != q; s += step) f.set(s);
+        }
+        return f;
+    }
+}
+
+// The move's value as try_move gives it, before the sign for Black: the
+// placed square's weight and twice each turned square's.
+template <int N>
+TORNIX_INLINE int move_value(const Geometry& geo, int bit, const Bits<N>& turned) {
+    int v = 0;
+    turned.each([&](int b) { v += geo.weight[b]; });
+    return geo.weight[bit] + 2 * v;
+}
+
+}  // namespace tornix::bits
