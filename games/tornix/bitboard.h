@@ -128,6 +128,25 @@ struct Layout {
     static constexpr bool doubling = DOUBLING;
 };
 
+// Calls f(Layout<...>{}) with the layout of a board of `words` words.
+template <class F>
+decltype(auto) with_layout(int words, bool doubling, F&& f) {
+    switch (words) {
+    case 1:
+        return doubling ? f(Layout<1, true>{}) : f(Layout<1, false>{});
+    case 2:
+        return f(Layout<2, false>{});
+    case 3:
+        return f(Layout<3, false>{});
+    case 4:
+        return f(Layout<4, false>{});
+    case 5:
+        return f(Layout<5, false>{});
+    default:
+        return f(Layout<6, false>{});
+    }
+}
+
 // What the bit sets need to know of the board: its size, its squares, and
 // per square how far each direction runs and (one word) the squares it crosses.
 struct Geometry {

@@ -56,25 +56,6 @@ uint64_t run(const Geometry& geo, const uint64_t* mover, const uint64_t* other, 
     return bits::fast_path() ? fast_leaves<L>(geo, p, o, depth, false) : portable_leaves<L>(geo, p, o, depth, false);
 }
 
-uint64_t run_layout(const Geometry& geo, const uint64_t* mover, const uint64_t* other, int depth) {
-    using bits::Layout;
-    switch (geo.words) {
-    case 1:
-        return geo.doubling ? run<Layout<1, true>>(geo, mover, other, depth)
-                            : run<Layout<1, false>>(geo, mover, other, depth);
-    case 2:
-        return run<Layout<2, false>>(geo, mover, other, depth);
-    case 3:
-        return run<Layout<3, false>>(geo, mover, other, depth);
-    case 4:
-        return run<Layout<4, false>>(geo, mover, other, depth);
-    case 5:
-        return run<Layout<5, false>>(geo, mover, other, depth);
-    default:
-        return run<Layout<6, false>>(geo, mover, other, depth);
-    }
-}
-
 }  // namespace
 
 uint64_t perft(ReversiGame& g, int depth) {
@@ -83,7 +64,9 @@ uint64_t perft(ReversiGame& g, int depth) {
     uint64_t mover[bits::MAX_WORDS], other[bits::MAX_WORDS];
     bits::load_discs(g, g.side_to_move, mover);
     bits::load_discs(g, opponent(g.side_to_move), other);
-    return run_layout(*geo, mover, other, depth);
+    return bits::with_layout(geo->words, geo->doubling, [&](auto layout) {
+        return run<decltype(layout)>(*geo, mover, other, depth);
+    });
 }
 
 }  // namespace tornix

@@ -475,24 +475,6 @@ void pick_engine(SearchState& s) {
     }
 }
 
-void pick_layout(SearchState& s) {
-    using bits::Layout;
-    switch (s.geometry.words) {
-    case 1:
-        return s.geometry.doubling ? pick_engine<Layout<1, true>>(s) : pick_engine<Layout<1, false>>(s);
-    case 2:
-        return pick_engine<Layout<2, false>>(s);
-    case 3:
-        return pick_engine<Layout<3, false>>(s);
-    case 4:
-        return pick_engine<Layout<4, false>>(s);
-    case 5:
-        return pick_engine<Layout<5, false>>(s);
-    default:
-        return pick_engine<Layout<6, false>>(s);
-    }
-}
-
 }  // namespace
 
 void load_search_board(SearchContext& c) {
@@ -501,7 +483,23 @@ void load_search_board(SearchContext& c) {
     bits::load_weights(s.geometry, c.game);
     bits::load_discs(c.game, WHITE, &s.discs[0]);
     bits::load_discs(c.game, BLACK, &s.discs[bits::MAX_WORDS]);
-    pick_layout(s);
+    bits::with_layout(s.geometry.words, s.geometry.doubling, [&](auto layout) { pick_engine<decltype(layout)>(s); });
+}
+
+void generate_moves(SearchContext& c, PlyMoves& m) {
+    const bits::Geometry& geo = c.search.geometry;
+    bits::with_layout(geo.words, geo.doubling, [&](auto layout) {
+        using L = decltype(layout);
+        Engine<L, bits::SoftwareCount, PortableEntry<L>>::generate(c, m);
+    });
+}
+
+void make_move(SearchContext& c, const MoveEntry& e) {
+    const bits::Geometry& geo = c.search.geometry;
+    bits::with_layout(geo.words, geo.doubling, [&](auto layout) {
+        using L = decltype(layout);
+        Engine<L, bits::SoftwareCount, PortableEntry<L>>::make(c, e);
+    });
 }
 
 int search_node(SearchContext& c) {
