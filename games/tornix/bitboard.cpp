@@ -11,7 +11,7 @@ constexpr int DY[DIRECTIONS] = {0, 1, 1, 1, 0, -1, -1, -1};
 bool detect_fast_path() {
 #if TORNIX_HAVE_POPCNT_PATH
     __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt");
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #else
     return false;
 #endif

@@ -21,17 +21,18 @@ constexpr int DIRECTIONS = 8;
 #define TORNIX_INLINE inline
 #endif
 
-// The population count instruction is used only where the processor has it:
-// the hot loops are built twice and the caller picks one at run time.
+// The population count and the BMI1/BMI2 bit instructions are used only where
+// the processor has them: the hot loops are built twice and the caller picks
+// one at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TORNIX_HAVE_POPCNT_PATH 1
-#define TORNIX_TARGET_POPCNT __attribute__((target("popcnt")))
+#define TORNIX_TARGET_POPCNT __attribute__((target("popcnt,bmi,bmi2")))
 #else
 #define TORNIX_HAVE_POPCNT_PATH 0
 #define TORNIX_TARGET_POPCNT
 #endif
 
-// True when the processor counts bits in one instruction (and the faster
+// True when the processor has those instructions (and the faster
 // path has not been turned off with use_fast_path(false)).
 bool fast_path();
 // The benches measure the portable path with false.
@@ -112,27 +113,24 @@ struct Bits {
         for (int i = 0; i < N; ++i) n += Count::popcount(w[i]);
         return n;
     }
-    // f(bit) for every member, lowest first.
-    template <class F>
-    TORNIX_INLINE void each(F&& f) const {
-        for (int i = 0; i < N; ++i)
-            for (uint64_t x = w[i]; x; x &= x - 1) f(i * 64 + std::countr_zero(x));
-    }
 };
 
 // One word per side and lines of at most 8 opponents (W, H <= 10) fill in three
 // doubling steps; larger boards fill one step at a time while a line goes on.
-template <int WORDS, bool DOUBLING>
+// WIDTH fixes the row length at compile time (0: the geometry's).
+template <int WORDS, bool DOUBLING, int WIDTH = 0>
 struct Layout {
     static constexpr int N = WORDS;
     static constexpr bool doubling = DOUBLING;
+    static constexpr int width = WIDTH;
 };
 
 // Calls f(Layout<...>{}) with the layout of a board of `words` words.
 template <class F>
-decltype(auto) with_layout(int words, bool doubling, F&& f) {
+decltype(auto) with_layout(int words, bool doubling, int width, F&& f) {
     switch (words) {
     case 1:
+        if (doubling && width == 8) return f(Layout<1, true, 8>{});
         return doubling ? f(Layout<1, true>{}) : f(Layout<1, false>{});
     case 2:
         return f(Layout<2, false>{});
@@ -203,7 +201,7 @@ template <class L>
 TORNIX_INLINE Bits<L::N> legal_moves(const Geometry& geo, const Bits<L::N>& p, const Bits<L::N>& o) {
     using B = Bits<L::N>;
     const B inner = o & B::load(geo.inner);
-    const int w = geo.width;
+    const int w = L::width ? L::width : geo.width;
     const B moves = fill<L>(p, inner, 1) | fill<L>(p, o, w) | fill<L>(p, inner, w + 1) | fill<L>(p, inner, w - 1);
     return moves & B::load(geo.playable) & ~(p | o);
 }
@@ -216,15 +214,18 @@ TORNIX_INLINE Bits<L::N> flips(const Geometry& geo, int bit, const Bits<L::N>& p
         const uint64_t* r = geo.rays[bit];
         const uint64_t pw = p.w[0], ow = o.w[0];
         uint64_t f = 0;
+        // Towards higher bits the first square that is not the opponent's is
+        // the lowest of the rest of the ray, towards lower bits the highest.
         for (int d = 0; d < DIRECTIONS / 2; ++d) {
             const uint64_t x = r[d] & ~ow;
-            const uint64_t first = x & (0 - x);
-            if (first & pw) f |= (first - 1) & r[d];
+            const uint64_t closing = x & (0 - x) & pw;
+            f |= (closing - (closing != 0)) & r[d];
         }
         for (int d = DIRECTIONS / 2; d < DIRECTIONS; ++d) {
             const uint64_t x = r[d] & ~ow;
             const int top = 63 - std::countl_zero(x | 1);
-            if ((x & pw) >> top & 1) f |= r[d] & (~uint64_t(1) << top);
+            const uint64_t closes = (x & pw) >> top & 1;
+            f |= r[d] & (~uint64_t(1) << top) & (0 - closes);
         }
         return B{{f}};
     } else {
@@ -242,12 +243,35 @@ TORNIX_INLINE Bits<L::N> flips(const Geometry& geo, int bit, const Bits<L::N>& p
     }
 }
 
+// The weights and the number of the discs `p` turns by playing on `bit`,
+// walking the lines (larger boards, where a mask is dearer than the walk).
+struct LineSum {
+    int weights, count;
+};
+
+template <class L>
+TORNIX_INLINE LineSum scan_lines(const Geometry& geo, int bit, const Bits<L::N>& p, const Bits<L::N>& o) {
+    LineSum r{0, 0};
+    for (int d = 0; d < DIRECTIONS; ++d) {
+        const int n = geo.reach[bit][d], step = geo.delta[d];
+        const int first = bit + step;
+        if (n < 2 || !o.test(first)) continue;
+        int k = 1, q = first + step, sum = geo.weight[first];
+        while (k < n && o.test(q)) sum += geo.weight[q], ++k, q += step;
+        if (k == n || !p.test(q)) continue;
+        r.weights += sum;
+        r.count += k;
+    }
+    return r;
+}
+
 // The move's value as try_move gives it, before the sign for Black: the
 // placed square's weight and twice each turned square's.
 template <int N>
 TORNIX_INLINE int move_value(const Geometry& geo, int bit, const Bits<N>& turned) {
     int v = 0;
-    turned.each([&](int b) { v += geo.weight[b]; });
+    for (int i = 0; i < N; ++i)
+        for (uint64_t x = turned.w[i]; x; x &= x - 1) v += geo.weight[i * 64 + std::countr_zero(x)];
     return geo.weight[bit] + 2 * v;
 }
 

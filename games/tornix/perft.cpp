@@ -25,18 +25,20 @@ TORNIX_INLINE uint64_t count_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N
     }
     if (depth == 1) return uint64_t(moves.template count<Count>());
     uint64_t leaves = 0;
-    moves.each([&](int bit) {
-        const B turned = bits::flips<L>(geo, bit, p, o);
-        B mine = p | turned;
-        mine.set(bit);
-        const B theirs = o ^ turned;
-        if (depth == 2) {
-            const int n = bits::legal_moves<L>(geo, theirs, mine).template count<Count>();
-            leaves += n ? uint64_t(n) : 1;  // no reply: a pass or the end, one leaf either way
-        } else {
-            leaves += Self(geo, theirs, mine, depth - 1, false);
+    for (int i = 0; i < L::N; ++i)
+        for (uint64_t x = moves.w[i]; x; x &= x - 1) {
+            const int bit = i * 64 + std::countr_zero(x);
+            const B turned = bits::flips<L>(geo, bit, p, o);
+            B mine = p | turned;
+            mine.set(bit);
+            const B theirs = o ^ turned;
+            if (depth == 2) {
+                const int n = bits::legal_moves<L>(geo, theirs, mine).template count<Count>();
+                leaves += n ? uint64_t(n) : 1;  // no reply: a pass or the end, one leaf either way
+            } else {
+                leaves += Self(geo, theirs, mine, depth - 1, false);
+            }
         }
-    });
     return leaves;
 }
 
@@ -64,7 +66,7 @@ uint64_t perft(ReversiGame& g, int depth) {
     uint64_t mover[bits::MAX_WORDS], other[bits::MAX_WORDS];
     bits::load_discs(g, g.side_to_move, mover);
     bits::load_discs(g, opponent(g.side_to_move), other);
-    return bits::with_layout(geo->words, geo->doubling, [&](auto layout) {
+    return bits::with_layout(geo->words, geo->doubling, geo->width, [&](auto layout) {
         return run<decltype(layout)>(*geo, mover, other, depth);
     });
 }

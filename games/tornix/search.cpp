@@ -307,14 +307,22 @@ struct Engine {
         int left = legal.template count<Count>();
         m.count = 0;
         for (int k = 1; k <= counts.empty_count && left > 0; ++k) {
-            const EmptySquare& e = counts.empties[k];
-            const int bit = bits::bit_of(geo, e.x, e.y);
+            const int bit = s.empty_bits[size_t(k)];
             if (!legal.test(bit)) continue;
             --left;
-            const B turned = bits::flips<L>(geo, bit, p, o);
-            const int v = bits::move_value(geo, bit, turned);
+            int v, flips;
+            if constexpr (L::N == 1) {
+                const B turned = bits::flips<L>(geo, bit, p, o);
+                v = bits::move_value(geo, bit, turned);
+                flips = turned.template count<Count>();
+            } else {
+                const bits::LineSum lines = bits::scan_lines<L>(geo, bit, p, o);
+                v = geo.weight[bit] + 2 * lines.weights;
+                flips = lines.count;
+            }
             const int16_t value = int16_t(side == BLACK ? -v : v);
-            m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(turned.template count<Count>()), value};
+            const EmptySquare& e = counts.empties[k];
+            m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(flips), value};
         }
     }
 
@@ -483,12 +491,15 @@ void load_search_board(SearchContext& c) {
     bits::load_weights(s.geometry, c.game);
     bits::load_discs(c.game, WHITE, &s.discs[0]);
     bits::load_discs(c.game, BLACK, &s.discs[bits::MAX_WORDS]);
-    bits::with_layout(s.geometry.words, s.geometry.doubling, [&](auto layout) { pick_engine<decltype(layout)>(s); });
+    const DiscCount& counts = c.game.counts;
+    for (int k = 1; k <= counts.empty_count; ++k)
+        s.empty_bits[size_t(k)] = int16_t(bits::bit_of(s.geometry, counts.empties[k].x, counts.empties[k].y));
+    bits::with_layout(s.geometry.words, s.geometry.doubling, s.geometry.width, [&](auto layout) { pick_engine<decltype(layout)>(s); });
 }
 
 void generate_moves(SearchContext& c, PlyMoves& m) {
     const bits::Geometry& geo = c.search.geometry;
-    bits::with_layout(geo.words, geo.doubling, [&](auto layout) {
+    bits::with_layout(geo.words, geo.doubling, geo.width, [&](auto layout) {
         using L = decltype(layout);
         Engine<L, bits::SoftwareCount, PortableEntry<L>>::generate(c, m);
     });
@@ -496,7 +507,7 @@ void generate_moves(SearchContext& c, PlyMoves& m) {
 
 void make_move(SearchContext& c, const MoveEntry& e) {
     const bits::Geometry& geo = c.search.geometry;
-    bits::with_layout(geo.words, geo.doubling, [&](auto layout) {
+    bits::with_layout(geo.words, geo.doubling, geo.width, [&](auto layout) {
         using L = decltype(layout);
         Engine<L, bits::SoftwareCount, PortableEntry<L>>::make(c, e);
     });

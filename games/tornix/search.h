@@ -96,6 +96,7 @@ struct SearchState {
     Discs discs{};
     std::array<Discs, MAX_PLY + 2> saved_discs{};
     bits::Geometry geometry;
+    std::array<int16_t, MAX_SQUARES + 1> empty_bits{};  // the bit of each entry of the empties list
     // The node and move loop built for this board size and processor.
     int (*node_fn)(SearchContext&) = nullptr;
     int (*moves_fn)(SearchContext&) = nullptr;
