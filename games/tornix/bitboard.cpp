@@ -1,5 +1,7 @@
 #include "bitboard.h"
 
+#include <algorithm>
+
 namespace tornix::bits {
 
 namespace {
@@ -8,18 +10,20 @@ namespace {
 constexpr int DX[DIRECTIONS] = {1, 0, 1, -1, -1, 0, -1, 1};
 constexpr int DY[DIRECTIONS] = {0, 1, 1, 1, 0, -1, -1, -1};
 
-bool detect_fast_path() {
-#if TORNIX_HAVE_POPCNT_PATH
+Path detect_path() {
+#if TORNIX_HAVE_FAST_PATHS
     __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    if (!__builtin_cpu_supports("popcnt")) return Path::PORTABLE;
+    const bool v3 = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx2");
+    return v3 ? Path::VECTOR : Path::POPCNT;
 #else
-    return false;
+    return Path::PORTABLE;
 #endif
 }
 
-bool& fast_path_flag() {
-    static bool on = detect_fast_path();
-    return on;
+Path& chosen_path() {
+    static Path chosen = detect_path();
+    return chosen;
 }
 
 void set_bit(uint64_t* words, int bit) { words[bit >> 6] |= uint64_t(1) << (bit & 63); }
@@ -45,9 +49,9 @@ void load_rays(Geometry& geo) {
 
 }  // namespace
 
-bool fast_path() { return fast_path_flag(); }
+Path path() { return chosen_path(); }
 
-void use_fast_path(bool on) { fast_path_flag() = on && detect_fast_path(); }
+void limit_path(Path most) { chosen_path() = std::min(most, detect_path()); }
 
 void load_geometry(Geometry& geo, const ReversiGame& g) {
     const int w = g.settings.board_width, h = g.settings.board_height;

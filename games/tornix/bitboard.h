@@ -21,24 +21,28 @@ constexpr int DIRECTIONS = 8;
 #define TORNIX_INLINE inline
 #endif
 
-// The population count and the BMI1/BMI2 bit instructions are used only where
-// the processor has them: the hot loops are built twice and the caller picks
-// one at run time.
+// The population count, the BMI1/BMI2 bit instructions and AVX2 are used
+// only where the processor has them: the hot loops are built once for each
+// path below and the caller picks one at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
-#define TORNIX_HAVE_POPCNT_PATH 1
-#define TORNIX_TARGET_POPCNT __attribute__((target("popcnt,bmi,bmi2")))
+#define TORNIX_HAVE_FAST_PATHS 1
+#define TORNIX_TARGET_POPCNT __attribute__((target("popcnt")))
+#define TORNIX_TARGET_VECTOR __attribute__((target("popcnt,bmi,bmi2,avx2")))
 #else
-#define TORNIX_HAVE_POPCNT_PATH 0
+#define TORNIX_HAVE_FAST_PATHS 0
 #define TORNIX_TARGET_POPCNT
+#define TORNIX_TARGET_VECTOR
 #endif
 
-// True when the processor has those instructions (and the faster
-// path has not been turned off with use_fast_path(false)).
-bool fast_path();
-// The benches measure the portable path with false.
-void use_fast_path(bool on);
+enum class Path { PORTABLE, POPCNT, VECTOR };
+
+// The fastest path the processor runs, no faster than limit_path allows.
+Path path();
+// The benches and tests measure and compare the slower paths with this.
+void limit_path(Path most);
 
 struct SoftwareCount {
+    static constexpr bool vector = false;
     TORNIX_INLINE static int popcount(uint64_t x) {
         x = x - ((x >> 1) & 0x5555555555555555ULL);
         x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
@@ -49,7 +53,13 @@ struct SoftwareCount {
 
 // Compiles to the instruction only inside a function built for it.
 struct HardwareCount {
+    static constexpr bool vector = false;
     TORNIX_INLINE static int popcount(uint64_t x) { return std::popcount(x); }
+};
+
+// As HardwareCount, and the one-word moves from AVX2 lanes.
+struct VectorCount : HardwareCount {
+    static constexpr bool vector = true;
 };
 
 template <int N>
@@ -196,12 +206,40 @@ TORNIX_INLINE Bits<L::N> fill(const Bits<L::N>& p, const Bits<L::N>& mask, int d
     }
 }
 
+#if TORNIX_HAVE_FAST_PATHS
+// The four direction pairs of the doubling fill side by side.
+__attribute__((target("popcnt,bmi,bmi2,avx2"))) inline uint64_t vector_fill(uint64_t p, uint64_t o,
+                                                                                             uint64_t inner, int w) {
+    typedef uint64_t Lanes __attribute__((vector_size(32)));
+    const Lanes k = {1, uint64_t(w), uint64_t(w + 1), uint64_t(w - 1)}, k2 = k + k, k4 = k2 + k2;
+    const Lanes pp = {p, p, p, p};
+    const Lanes m = {o & inner, o, o & inner, o & inner};
+    Lanes fl = m & (pp << k), fr = m & (pp >> k);
+    fl |= m & (fl << k);
+    fr |= m & (fr >> k);
+    const Lanes ml = m & (m << k), mr = m & (m >> k);
+    fl |= ml & (fl << k2);
+    fr |= mr & (fr >> k2);
+    const Lanes ml2 = ml & (ml << k2), mr2 = mr & (mr >> k2);
+    fl |= ml2 & (fl << k4);
+    fr |= mr2 & (fr >> k4);
+    const Lanes moves = (fl << k) | (fr >> k);
+    return moves[0] | moves[1] | moves[2] | moves[3];
+}
+#endif
+
 // The empty squares where `p` (the side to move) captures discs of `o`.
-template <class L>
+template <class L, class Cpu = SoftwareCount>
 TORNIX_INLINE Bits<L::N> legal_moves(const Geometry& geo, const Bits<L::N>& p, const Bits<L::N>& o) {
     using B = Bits<L::N>;
-    const B inner = o & B::load(geo.inner);
     const int w = L::width ? L::width : geo.width;
+#if TORNIX_HAVE_FAST_PATHS
+    if constexpr (Cpu::vector && L::N == 1 && L::doubling) {
+        const uint64_t moves = vector_fill(p.w[0], o.w[0], geo.inner[0], w);
+        return B{{moves & geo.playable[0] & ~(p.w[0] | o.w[0])}};
+    }
+#endif
+    const B inner = o & B::load(geo.inner);
     const B moves = fill<L>(p, inner, 1) | fill<L>(p, o, w) | fill<L>(p, inner, w + 1) | fill<L>(p, inner, w - 1);
     return moves & B::load(geo.playable) & ~(p | o);
 }

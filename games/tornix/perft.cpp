@@ -17,10 +17,10 @@ template <class L, class Count, uint64_t (*Self)(const Geometry&, Bits<L::N>, Bi
 TORNIX_INLINE uint64_t count_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
     using B = Bits<L::N>;
     if (depth == 0) return 1;
-    const B moves = bits::legal_moves<L>(geo, p, o);
+    const B moves = bits::legal_moves<L, Count>(geo, p, o);
     if (!moves.any()) {
         // A finished game is one leaf; a forced pass is one ply.
-        if (passed || depth == 1 || !bits::legal_moves<L>(geo, o, p).any()) return 1;
+        if (passed || depth == 1 || !bits::legal_moves<L, Count>(geo, o, p).any()) return 1;
         return Self(geo, o, p, depth - 1, true);
     }
     if (depth == 1) return uint64_t(moves.template count<Count>());
@@ -33,7 +33,7 @@ TORNIX_INLINE uint64_t count_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N
             mine.set(bit);
             const B theirs = o ^ turned;
             if (depth == 2) {
-                const int n = bits::legal_moves<L>(geo, theirs, mine).template count<Count>();
+                const int n = bits::legal_moves<L, Count>(geo, theirs, mine).template count<Count>();
                 leaves += n ? uint64_t(n) : 1;  // no reply: a pass or the end, one leaf either way
             } else {
                 leaves += Self(geo, theirs, mine, depth - 1, false);
@@ -48,14 +48,26 @@ uint64_t portable_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int de
 }
 
 template <class L>
-TORNIX_TARGET_POPCNT uint64_t fast_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
-    return count_leaves<L, bits::HardwareCount, fast_leaves<L>>(geo, p, o, depth, passed);
+TORNIX_TARGET_POPCNT uint64_t popcnt_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
+    return count_leaves<L, bits::HardwareCount, popcnt_leaves<L>>(geo, p, o, depth, passed);
+}
+
+template <class L>
+TORNIX_TARGET_VECTOR uint64_t vector_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
+    return count_leaves<L, bits::VectorCount, vector_leaves<L>>(geo, p, o, depth, passed);
 }
 
 template <class L>
 uint64_t run(const Geometry& geo, const uint64_t* mover, const uint64_t* other, int depth) {
     const auto p = Bits<L::N>::load(mover), o = Bits<L::N>::load(other);
-    return bits::fast_path() ? fast_leaves<L>(geo, p, o, depth, false) : portable_leaves<L>(geo, p, o, depth, false);
+    switch (bits::path()) {
+    case bits::Path::VECTOR:
+        return vector_leaves<L>(geo, p, o, depth, false);
+    case bits::Path::POPCNT:
+        return popcnt_leaves<L>(geo, p, o, depth, false);
+    default:
+        return portable_leaves<L>(geo, p, o, depth, false);
+    }
 }
 
 }  // namespace

@@ -303,7 +303,7 @@ struct Engine {
         const DiscCount& counts = c.game.counts;
         const int side = s.side;
         const B p = discs_of(s, side), o = discs_of(s, opponent(side));
-        const B legal = bits::legal_moves<L>(geo, p, o);
+        const B legal = bits::legal_moves<L, Count>(geo, p, o);
         int left = legal.template count<Count>();
         m.count = 0;
         for (int k = 1; k <= counts.empty_count && left > 0; ++k) {
@@ -465,21 +465,36 @@ struct PortableEntry {
 };
 
 template <class L>
-struct FastEntry {
-    TORNIX_TARGET_POPCNT static int node(SearchContext& c) { return Engine<L, bits::HardwareCount, FastEntry>::node(c); }
+struct PopcntEntry {
+    TORNIX_TARGET_POPCNT static int node(SearchContext& c) { return Engine<L, bits::HardwareCount, PopcntEntry>::node(c); }
     TORNIX_TARGET_POPCNT static int moves(SearchContext& c) {
-        return Engine<L, bits::HardwareCount, FastEntry>::moves(c);
+        return Engine<L, bits::HardwareCount, PopcntEntry>::moves(c);
     }
 };
 
 template <class L>
+struct VectorEntry {
+    TORNIX_TARGET_VECTOR static int node(SearchContext& c) { return Engine<L, bits::VectorCount, VectorEntry>::node(c); }
+    TORNIX_TARGET_VECTOR static int moves(SearchContext& c) {
+        return Engine<L, bits::VectorCount, VectorEntry>::moves(c);
+    }
+};
+
+template <class Entry>
+void use_entry(SearchState& s) {
+    s.node_fn = &Entry::node;
+    s.moves_fn = &Entry::moves;
+}
+
+template <class L>
 void pick_engine(SearchState& s) {
-    if (bits::fast_path()) {
-        s.node_fn = &FastEntry<L>::node;
-        s.moves_fn = &FastEntry<L>::moves;
-    } else {
-        s.node_fn = &PortableEntry<L>::node;
-        s.moves_fn = &PortableEntry<L>::moves;
+    switch (bits::path()) {
+    case bits::Path::VECTOR:
+        return use_entry<VectorEntry<L>>(s);
+    case bits::Path::POPCNT:
+        return use_entry<PopcntEntry<L>>(s);
+    default:
+        return use_entry<PortableEntry<L>>(s);
     }
 }
 

@@ -231,9 +231,10 @@ TEST_P(PerftCounts, EqualTheCountOfTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(EverySize, PerftCounts, ::testing::ValuesIn(all_sizes()), size_name);
 
-// The portable path and the one with the population count instruction search
-// alike (on a processor without it both runs take the portable path).
+// The portable path and those with the population count instruction and AVX2
+// search alike (a path the processor lacks runs as the next slower one).
 TEST(SearchPaths, AgreeOnEveryValueAndNodeCount) {
+    const bits::Path paths[] = {bits::Path::PORTABLE, bits::Path::POPCNT, bits::Path::VECTOR};
     vocab::Random r{99};
     for (Size size : {Size{8, 8}, Size{6, 6}, Size{12, 12}, Size{19, 19}, Size{4, 16}}) {
         for (int shape : {0, 7, 9}) {
@@ -241,9 +242,9 @@ TEST(SearchPaths, AgreeOnEveryValueAndNodeCount) {
             play_randomly(*g, r, size.width * size.height / 3);
             const Tally t = count_board(*g);
             set_weight_counts(*g, t.white, t.black);
-            int value[2], nodes[2], x[2], depth[2];
-            for (int fast = 0; fast < 2; ++fast) {
-                bits::use_fast_path(fast == 1);
+            int value[3], nodes[3], x[3], depth[3];
+            for (int fast = 0; fast < 3; ++fast) {
+                bits::limit_path(paths[fast]);
                 auto copy = std::make_unique<ReversiGame>(*g);
                 Probe probe(*copy);
                 value[fast] = search_position(probe.ctx, 80);
@@ -252,12 +253,14 @@ TEST(SearchPaths, AgreeOnEveryValueAndNodeCount) {
                 depth[fast] = probe.search->max_ply;
                 EXPECT_EQ(copy->board, g->board);
             }
-            bits::use_fast_path(true);
-            EXPECT_EQ(value[0], value[1]);
-            EXPECT_EQ(nodes[0], nodes[1]);
+            bits::limit_path(bits::Path::VECTOR);
             EXPECT_GT(nodes[0], 1);
-            EXPECT_EQ(x[0], x[1]);
-            EXPECT_EQ(depth[0], depth[1]);
+            for (int fast = 1; fast < 3; ++fast) {
+                EXPECT_EQ(value[fast], value[0]);
+                EXPECT_EQ(nodes[fast], nodes[0]);
+                EXPECT_EQ(x[fast], x[0]);
+                EXPECT_EQ(depth[fast], depth[0]);
+            }
         }
     }
 }
