@@ -300,30 +300,43 @@ struct Engine {
     TORNIX_INLINE static void generate(SearchContext& c, PlyMoves& m) {
         const SearchState& s = c.search;
         const bits::Geometry& geo = s.geometry;
-        const DiscCount& counts = c.game.counts;
         const int side = s.side;
         const B p = discs_of(s, side), o = discs_of(s, opponent(side));
         const B legal = bits::legal_moves<L, Count>(geo, p, o);
-        int left = legal.template count<Count>();
         m.count = 0;
-        for (int k = 1; k <= counts.empty_count && left > 0; ++k) {
-            const int bit = s.empty_bits[size_t(k)];
-            if (!legal.test(bit)) continue;
-            --left;
-            int v, flips;
-            if constexpr (L::N == 1) {
-                const B turned = bits::flips<L>(geo, bit, p, o);
-                v = bits::move_value(geo, bit, turned);
-                flips = turned.template count<Count>();
-            } else {
-                const bits::LineSum lines = bits::scan_lines<L>(geo, bit, p, o);
-                v = geo.weight[bit] + 2 * lines.weights;
-                flips = lines.count;
-            }
-            const int16_t value = int16_t(side == BLACK ? -v : v);
-            const EmptySquare& e = counts.empties[k];
-            m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(flips), value};
+        if constexpr (L::N == 1) {
+            // At most 64 empty squares: the legal ones as a set of list places.
+            uint64_t places = 0;
+            for (uint64_t x = legal.w[0]; x; x &= x - 1) places |= uint64_t(1) << s.empty_place[std::countr_zero(x)];
+            for (; places; places &= places - 1) add_move(c, m, std::countr_zero(places) + 1, p, o);
+        } else {
+            int left = legal.template count<Count>();
+            for (int k = 1; k <= c.game.counts.empty_count && left > 0; ++k)
+                if (legal.test(s.empty_bits[size_t(k)])) {
+                    --left;
+                    add_move(c, m, k, p, o);
+                }
         }
+    }
+
+    // Entry k of the empties list as the next move of the list.
+    TORNIX_INLINE static void add_move(SearchContext& c, PlyMoves& m, int k, const B& p, const B& o) {
+        const SearchState& s = c.search;
+        const bits::Geometry& geo = s.geometry;
+        const int bit = s.empty_bits[size_t(k)];
+        int v, flips;
+        if constexpr (L::N == 1) {
+            const B turned = bits::flips<L>(geo, bit, p, o);
+            v = bits::move_value(geo, bit, turned);
+            flips = turned.template count<Count>();
+        } else {
+            const bits::LineSum lines = bits::scan_lines<L>(geo, bit, p, o);
+            v = geo.weight[bit] + 2 * lines.weights;
+            flips = lines.count;
+        }
+        const int16_t value = int16_t(s.side == BLACK ? -v : v);
+        const EmptySquare& e = c.game.counts.empties[k];
+        m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(flips), value};
     }
 
     TORNIX_INLINE static void make(SearchContext& c, const MoveEntry& e) {
@@ -507,8 +520,11 @@ void load_search_board(SearchContext& c) {
     bits::load_discs(c.game, WHITE, &s.discs[0]);
     bits::load_discs(c.game, BLACK, &s.discs[bits::MAX_WORDS]);
     const DiscCount& counts = c.game.counts;
-    for (int k = 1; k <= counts.empty_count; ++k)
-        s.empty_bits[size_t(k)] = int16_t(bits::bit_of(s.geometry, counts.empties[k].x, counts.empties[k].y));
+    for (int k = 1; k <= counts.empty_count; ++k) {
+        const int bit = bits::bit_of(s.geometry, counts.empties[k].x, counts.empties[k].y);
+        s.empty_bits[size_t(k)] = int16_t(bit);
+        if (bit < 64) s.empty_place[size_t(bit)] = int8_t(k - 1);
+    }
     bits::with_layout(s.geometry.words, s.geometry.doubling, s.geometry.width, [&](auto layout) { pick_engine<decltype(layout)>(s); });
 }
 

@@ -97,6 +97,7 @@ struct SearchState {
     std::array<Discs, MAX_PLY + 2> saved_discs{};
     bits::Geometry geometry;
     std::array<int16_t, MAX_SQUARES + 1> empty_bits{};  // the bit of each entry of the empties list
+    std::array<int8_t, 64> empty_place{};               // one word: each bit's entry, from 0
     // The node and move loop built for this board size and processor.
     int (*node_fn)(SearchContext&) = nullptr;
     int (*moves_fn)(SearchContext&) = nullptr;
