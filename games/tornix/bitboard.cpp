@@ -72,8 +72,21 @@ void load_geometry(Geometry& geo, const ReversiGame& g) {
 }
 
 void load_weights(Geometry& geo, const ReversiGame& g) {
+    int low = 0, high = 0;
     for (int y = 1; y <= geo.height; ++y)
-        for (int x = 1; x <= geo.width; ++x) geo.weight[bit_of(geo, x, y)] = g.square_weight[square_index(g, x, y)];
+        for (int x = 1; x <= geo.width; ++x) {
+            const int w = g.square_weight[square_index(g, x, y)];
+            geo.weight[bit_of(geo, x, y)] = int16_t(w);
+            low = std::min(low, w);
+            high = std::max(high, w);
+        }
+    const int planes = std::bit_width(unsigned(high - low));
+    geo.weight_planes = geo.words == 1 && planes <= Geometry::MAX_PLANES ? planes : 0;
+    geo.weight_offset = -low;
+    for (uint64_t& plane : geo.weight_plane) plane = 0;
+    for (int bit = 0; bit < geo.width * geo.height && geo.weight_planes; ++bit)
+        for (int j = 0; j < geo.weight_planes; ++j)
+            if ((geo.weight[bit] - low) >> j & 1) geo.weight_plane[j] |= uint64_t(1) << bit;
 }
 
 void load_discs(const ReversiGame& g, int colour, uint64_t* out) {

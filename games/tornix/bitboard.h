@@ -43,6 +43,7 @@ void limit_path(Path most);
 
 struct SoftwareCount {
     static constexpr bool vector = false;
+    static constexpr bool instruction = false;
     TORNIX_INLINE static int popcount(uint64_t x) {
         x = x - ((x >> 1) & 0x5555555555555555ULL);
         x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
@@ -54,6 +55,7 @@ struct SoftwareCount {
 // Compiles to the instruction only inside a function built for it.
 struct HardwareCount {
     static constexpr bool vector = false;
+    static constexpr bool instruction = true;
     TORNIX_INLINE static int popcount(uint64_t x) { return std::popcount(x); }
 };
 
@@ -167,6 +169,12 @@ struct Geometry {
     int8_t reach[MAX_SQUARES][DIRECTIONS] = {};
     uint64_t rays[64][DIRECTIONS] = {};  // one word only
     int16_t weight[MAX_BITS] = {};       // square_weight by bit
+    // One word: weight + weight_offset bit by bit (weight_planes of them, 0
+    // when the spread is too wide), so that a sum of weights is a few counts.
+    static constexpr int MAX_PLANES = 10;
+    uint64_t weight_plane[MAX_PLANES] = {};
+    int weight_planes = 0;
+    int weight_offset = 0;
 };
 
 // Sets the size and the squares from g's settings and board (OFF_BOARD
@@ -304,9 +312,16 @@ TORNIX_INLINE LineSum scan_lines(const Geometry& geo, int bit, const Bits<L::N>&
 }
 
 // The move's value as try_move gives it, before the sign for Black: the
-// placed square's weight and twice each turned square's.
-template <int N>
-TORNIX_INLINE int move_value(const Geometry& geo, int bit, const Bits<N>& turned) {
+// placed square's weight and twice each turned square's (`count` of them).
+template <class Cpu, int N>
+TORNIX_INLINE int move_value(const Geometry& geo, int bit, const Bits<N>& turned, int count) {
+    if constexpr (N == 1 && Cpu::instruction) {
+        if (geo.weight_planes) {
+            int v = -geo.weight_offset * count;
+            for (int j = 0; j < geo.weight_planes; ++j) v += Cpu::popcount(turned.w[0] & geo.weight_plane[j]) << j;
+            return geo.weight[bit] + 2 * v;
+        }
+    }
     int v = 0;
     for (int i = 0; i < N; ++i)
         for (uint64_t x = turned.w[i]; x; x &= x - 1) v += geo.weight[i * 64 + std::countr_zero(x)];

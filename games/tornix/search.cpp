@@ -327,8 +327,8 @@ struct Engine {
         int v, flips;
         if constexpr (L::N == 1) {
             const B turned = bits::flips<L>(geo, bit, p, o);
-            v = bits::move_value(geo, bit, turned);
             flips = turned.template count<Count>();
+            v = bits::move_value<Count>(geo, bit, turned, flips);
         } else {
             const bits::LineSum lines = bits::scan_lines<L>(geo, bit, p, o);
             v = geo.weight[bit] + 2 * lines.weights;
