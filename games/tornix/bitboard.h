@@ -106,6 +106,7 @@ struct Bits {
     }
     TORNIX_INLINE bool test(int bit) const { return (w[bit >> 6] >> (bit & 63)) & 1; }
     TORNIX_INLINE void set(int bit) { w[bit >> 6] |= uint64_t(1) << (bit & 63); }
+    TORNIX_INLINE void clear(int bit) { w[bit >> 6] &= ~(uint64_t(1) << (bit & 63)); }
     // Towards higher squares by k, 0 < k < 64.
     TORNIX_INLINE Bits up(int k) const {
         Bits b;
@@ -187,6 +188,22 @@ void load_discs(const ReversiGame& g, int colour, uint64_t* out);
 
 inline int bit_of(const Geometry& geo, int x, int y) { return (x - 1) + (y - 1) * geo.width; }
 
+// One step at a time while a line goes on: the squares beyond runs of
+// `mask` that start next to `p`, above (towards higher bits) and below.
+template <int N>
+TORNIX_INLINE void fill_apart(const Bits<N>& p, const Bits<N>& mask, int d, Bits<N>& above, Bits<N>& below) {
+    Bits<N> fl = mask & p.up(d), fr = mask & p.down(d);
+    Bits<N> al = fl, ar = fr;
+    while ((fl | fr).any()) {
+        fl = mask & fl.up(d);
+        fr = mask & fr.down(d);
+        al |= fl;
+        ar |= fr;
+    }
+    above = al.up(d);
+    below = ar.down(d);
+}
+
 template <class L>
 TORNIX_INLINE Bits<L::N> fill(const Bits<L::N>& p, const Bits<L::N>& mask, int d) {
     using B = Bits<L::N>;
@@ -202,15 +219,9 @@ TORNIX_INLINE Bits<L::N> fill(const Bits<L::N>& p, const Bits<L::N>& mask, int d
         fr |= mr2 & fr.down(4 * d);
         return fl.up(d) | fr.down(d);
     } else {
-        B fl = mask & p.up(d), fr = mask & p.down(d);
-        B al = fl, ar = fr;
-        while ((fl | fr).any()) {
-            fl = mask & fl.up(d);
-            fr = mask & fr.down(d);
-            al |= fl;
-            ar |= fr;
-        }
-        return al.up(d) | ar.down(d);
+        B above, below;
+        fill_apart(p, mask, d, above, below);
+        return above | below;
     }
 }
 
@@ -252,6 +263,38 @@ TORNIX_INLINE Bits<L::N> legal_moves(const Geometry& geo, const Bits<L::N>& p, c
     return moves & B::load(geo.playable) & ~(p | o);
 }
 
+// Several words: the legal squares, and in along[d] those that capture in
+// direction d (the order of Geometry::delta).
+template <int N>
+TORNIX_INLINE Bits<N> legal_moves_along(const Geometry& geo, const Bits<N>& p, const Bits<N>& o, Bits<N>* along) {
+    using B = Bits<N>;
+    const B inner = o & B::load(geo.inner);
+    const B empty = B::load(geo.playable) & ~(p | o);
+    const int w = geo.width;
+    // A square above its run captures downwards: shift k up pairs with direction -k.
+    const struct {
+        int shift, up_direction, down_direction;
+        bool inner;
+    } PAIRS[] = {{1, 4, 0, true}, {w, 5, 1, false}, {w + 1, 6, 2, true}, {w - 1, 7, 3, true}};
+    B legal = B::none();
+    for (const auto& pair : PAIRS) {
+        B above, below;
+        fill_apart(p, pair.inner ? inner : o, pair.shift, above, below);
+        along[pair.up_direction] = above & empty;
+        along[pair.down_direction] = below & empty;
+        legal |= along[pair.up_direction] | along[pair.down_direction];
+    }
+    return legal;
+}
+
+// The directions in which the move on `bit` captures, one bit each.
+template <int N>
+TORNIX_INLINE unsigned directions_at(const Bits<N>* along, int bit) {
+    unsigned dirs = 0;
+    for (int d = 0; d < DIRECTIONS; ++d) dirs |= unsigned(along[d].test(bit)) << d;
+    return dirs;
+}
+
 // The discs of `o` that `p` turns by playing on `bit`.
 template <class L>
 TORNIX_INLINE Bits<L::N> flips(const Geometry& geo, int bit, const Bits<L::N>& p, const Bits<L::N>& o) {
@@ -289,26 +332,33 @@ TORNIX_INLINE Bits<L::N> flips(const Geometry& geo, int bit, const Bits<L::N>& p
     }
 }
 
-// The weights and the number of the discs `p` turns by playing on `bit`,
-// walking the lines (larger boards, where a mask is dearer than the walk).
+// Several words: the weights and the number of the discs of `o` turned by
+// the move on `bit`, walking only the lines it captures along (`dirs`).
 struct LineSum {
     int weights, count;
 };
 
-template <class L>
-TORNIX_INLINE LineSum scan_lines(const Geometry& geo, int bit, const Bits<L::N>& p, const Bits<L::N>& o) {
+template <int N>
+TORNIX_INLINE LineSum scan_lines(const Geometry& geo, int bit, unsigned dirs, const Bits<N>& o) {
     LineSum r{0, 0};
-    for (int d = 0; d < DIRECTIONS; ++d) {
-        const int n = geo.reach[bit][d], step = geo.delta[d];
-        const int first = bit + step;
-        if (n < 2 || !o.test(first)) continue;
-        int k = 1, q = first + step, sum = geo.weight[first];
-        while (k < n && o.test(q)) sum += geo.weight[q], ++k, q += step;
-        if (k == n || !p.test(q)) continue;
-        r.weights += sum;
-        r.count += k;
+    for (; dirs; dirs &= dirs - 1) {
+        const int step = geo.delta[std::countr_zero(dirs)];
+        for (int q = bit + step; o.test(q); q += step) r.weights += geo.weight[q], ++r.count;
     }
     return r;
+}
+
+// As scan_lines, turning the discs.
+template <int N>
+TORNIX_INLINE void turn_lines(const Geometry& geo, int bit, unsigned dirs, Bits<N>& p, Bits<N>& o) {
+    for (; dirs; dirs &= dirs - 1) {
+        const int step = geo.delta[std::countr_zero(dirs)];
+        for (int q = bit + step; o.test(q); q += step) {
+            p.set(q);
+            o.clear(q);
+        }
+    }
+    p.set(bit);
 }
 
 // The move's value as try_move gives it, before the sign for Black: the

@@ -302,25 +302,29 @@ struct Engine {
         const bits::Geometry& geo = s.geometry;
         const int side = s.side;
         const B p = discs_of(s, side), o = discs_of(s, opponent(side));
-        const B legal = bits::legal_moves<L, Count>(geo, p, o);
         m.count = 0;
         if constexpr (L::N == 1) {
             // At most 64 empty squares: the legal ones as a set of list places.
+            const B legal = bits::legal_moves<L, Count>(geo, p, o);
             uint64_t places = 0;
             for (uint64_t x = legal.w[0]; x; x &= x - 1) places |= uint64_t(1) << s.empty_place[std::countr_zero(x)];
-            for (; places; places &= places - 1) add_move(c, m, std::countr_zero(places) + 1, p, o);
+            for (; places; places &= places - 1) add_move(c, m, std::countr_zero(places) + 1, p, o, 0);
         } else {
+            B along[bits::DIRECTIONS];
+            const B legal = bits::legal_moves_along(geo, p, o, along);
             int left = legal.template count<Count>();
-            for (int k = 1; k <= c.game.counts.empty_count && left > 0; ++k)
-                if (legal.test(s.empty_bits[size_t(k)])) {
-                    --left;
-                    add_move(c, m, k, p, o);
-                }
+            for (int k = 1; k <= c.game.counts.empty_count && left > 0; ++k) {
+                const int bit = s.empty_bits[size_t(k)];
+                if (!legal.test(bit)) continue;
+                --left;
+                add_move(c, m, k, p, o, bits::directions_at(along, bit));
+            }
         }
     }
 
-    // Entry k of the empties list as the next move of the list.
-    TORNIX_INLINE static void add_move(SearchContext& c, PlyMoves& m, int k, const B& p, const B& o) {
+    // Entry k of the empties list as the next move of the list (on several
+    // words, capturing in the directions `dirs`).
+    TORNIX_INLINE static void add_move(SearchContext& c, PlyMoves& m, int k, const B& p, const B& o, unsigned dirs) {
         const SearchState& s = c.search;
         const bits::Geometry& geo = s.geometry;
         const int bit = s.empty_bits[size_t(k)];
@@ -330,13 +334,13 @@ struct Engine {
             flips = turned.template count<Count>();
             v = bits::move_value<Count>(geo, bit, turned, flips);
         } else {
-            const bits::LineSum lines = bits::scan_lines<L>(geo, bit, p, o);
+            const bits::LineSum lines = bits::scan_lines(geo, bit, dirs, o);
             v = geo.weight[bit] + 2 * lines.weights;
             flips = lines.count;
         }
         const int16_t value = int16_t(s.side == BLACK ? -v : v);
         const EmptySquare& e = c.game.counts.empties[k];
-        m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(flips), value};
+        m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(flips), value, uint8_t(dirs)};
     }
 
     TORNIX_INLINE static void make(SearchContext& c, const MoveEntry& e) {
@@ -344,12 +348,17 @@ struct Engine {
         const bits::Geometry& geo = s.geometry;
         const int side = s.side, other = opponent(side);
         const int bit = bits::bit_of(geo, e.x, e.y);
-        const B p = discs_of(s, side), o = discs_of(s, other);
-        const B turned = bits::flips<L>(geo, bit, p, o);
-        B mine = p | turned;
-        mine.set(bit);
-        set_discs(s, side, mine);
-        set_discs(s, other, o ^ turned);
+        B p = discs_of(s, side), o = discs_of(s, other);
+        if constexpr (L::N == 1) {
+            const B turned = bits::flips<L>(geo, bit, p, o);
+            p = p | turned;
+            p.set(bit);
+            o = o ^ turned;
+        } else {
+            bits::turn_lines(geo, bit, e.dirs, p, o);
+        }
+        set_discs(s, side, p);
+        set_discs(s, other, o);
         count_move(c, e);
     }
 

@@ -70,6 +70,7 @@ struct MoveEntry {
     int16_t order;  // move value, then the value the search returned
     int16_t flips;
     int16_t value;  // the move value from White's side, added when it is made
+    uint8_t dirs;   // boards of several words: the directions it captures in
 };
 
 struct PlyMoves {

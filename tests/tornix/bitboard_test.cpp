@@ -138,17 +138,20 @@ std::vector<uint64_t> discs_of(const SearchState& s, int colour) {
     return std::vector<uint64_t>(from, from + bits::MAX_WORDS);
 }
 
-// Each move made on the bit sets turns the discs try_move turns.
-void expect_same_flips(Probe& probe, ReversiGame& g, int side, const std::vector<Listed>& moves) {
+// Each listed move made on the bit sets turns the discs try_move turns.
+void expect_same_flips(Probe& probe, ReversiGame& g, int side) {
     auto after = std::make_unique<ReversiGame>(g);
-    for (const Listed& m : moves) {
+    const PlyMoves listed = probe.search->moves[1];
+    for (int i = 1; i <= listed.count; ++i) {
+        const MoveEntry& e = listed.list[size_t(i)];
+        const Listed m{e.x, e.y, e.value, e.flips};
         after->board = g.board;
         try_move(*after, m.x, m.y, side, FLIP);
         after->board[square_index(*after, m.x, m.y)] = int16_t(side);
         load_search_board(probe.ctx);
         probe.search->side = side;
         probe.search->white = probe.search->black = 0;
-        make_move(probe.ctx, MoveEntry{int8_t(m.x), int8_t(m.y), 0, int16_t(m.flips), int16_t(m.value)});
+        make_move(probe.ctx, e);
         EXPECT_EQ(discs_of(*probe.search, WHITE), discs_of(*after, WHITE)) << m;
         EXPECT_EQ(discs_of(*probe.search, BLACK), discs_of(*after, BLACK)) << m;
         const int gained = side == WHITE ? probe.search->white : probe.search->black;
@@ -162,7 +165,7 @@ void compare_generators(ReversiGame& g, uint32_t seed) {
     for (int side : {WHITE, BLACK}) {
         const std::vector<Listed> walked = walked_moves(g, side);
         ASSERT_EQ(probe.moves(side), walked) << "side " << side;
-        expect_same_flips(probe, g, side, walked);
+        expect_same_flips(probe, g, side);
     }
 }
 
