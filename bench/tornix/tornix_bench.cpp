@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "games/tornix/bitboard.h"
 #include "games/tornix/board.h"
 #include "games/tornix/perft.h"
 #include "games/tornix/search.h"
@@ -27,9 +28,8 @@ std::unique_ptr<tornix::ReversiGame> start_game(int width, int shape) {
     return g;
 }
 
-void BM_Perft8x8(benchmark::State& state) {
+void run_standard_perft(benchmark::State& state, int depth) {
     auto g = start_game(8, 0);
-    const int depth = int(state.range(0));
     uint64_t leaves = 0;
     for (auto _ : state) {
         leaves = tornix::perft(*g, depth);
@@ -39,6 +39,16 @@ void BM_Perft8x8(benchmark::State& state) {
     state.counters["leaves_per_second"] =
         benchmark::Counter(double(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// The three code paths on one processor (0 portable, 1 POPCNT, 2 AVX2; a
+// path the processor lacks runs as the next slower one): path, depth.
+void BM_Perft8x8Path(benchmark::State& state) {
+    tornix::bits::limit_path(tornix::bits::Path(state.range(0)));
+    run_standard_perft(state, int(state.range(1)));
+    tornix::bits::limit_path(tornix::bits::Path::VECTOR);
+}
+
+void BM_Perft8x8(benchmark::State& state) { run_standard_perft(state, int(state.range(0))); }
 
 // Other board sizes with a corner shape: width, shape and depth.
 void BM_PerftShaped(benchmark::State& state) {
@@ -111,7 +121,8 @@ void BM_SearchSignature(benchmark::State& state) {
 }
 
 // Midgame positions (28 to 40 empty squares) from one level-0 game on the
-// standard board, searched at a fixed budget (the argument, iq); the moves are printed so that
+// standard board, searched at a fixed budget (iq) on one path (as in
+// BM_Perft8x8Path); the moves are printed so that
 // other programs can be run on the same positions.
 constexpr int MIDGAME_MOVES[] = {20, 24, 28, 32};
 
@@ -127,6 +138,7 @@ std::string record_moves(const tornix::ReversiGame& g) {
 }
 
 void BM_SearchMidgame(benchmark::State& state) {
+    tornix::bits::limit_path(tornix::bits::Path(state.range(1)));
     auto s = std::make_unique<tornix::SearchState>();
     std::unique_ptr<tornix::ReversiGame> games[std::size(MIDGAME_MOVES)];
     uint32_t randoms[std::size(MIDGAME_MOVES)];
@@ -156,6 +168,7 @@ void BM_SearchMidgame(benchmark::State& state) {
     state.counters["nodes_per_second"] =
         benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate);
     printed = true;
+    tornix::bits::limit_path(tornix::bits::Path::VECTOR);
 }
 
 // Searches on other board sizes with a corner shape: width, shape, opening
@@ -199,9 +212,10 @@ void BM_ComputerMoveLevelZero(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Perft8x8)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Perft8x8Path)->Args({1, 9})->Args({0, 9})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerftShaped)->Args({6, 7, 12})->Args({12, 7, 8})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSignature)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchMidgame)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMidgame)->Args({100, 2})->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchShaped)->Args({6, 7, 6, 150})->Args({12, 7, 30, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerMoveLevelZero);
 
