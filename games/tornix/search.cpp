@@ -325,12 +325,15 @@ struct Engine {
     // Entry k of the empties list as the next move of the list (on several
     // words, capturing in the directions `dirs`).
     TORNIX_INLINE static void add_move(SearchContext& c, PlyMoves& m, int k, const B& p, const B& o, unsigned dirs) {
-        const SearchState& s = c.search;
+        SearchState& s = c.search;
         const bits::Geometry& geo = s.geometry;
         const int bit = s.empty_bits[size_t(k)];
         int v, flips;
         if constexpr (L::N == 1) {
+            // Kept for make: one word, at most 64 moves.
             const B turned = bits::flips<L>(geo, bit, p, o);
+            s.turned[size_t(s.ply)][size_t(m.count)] = turned.w[0];
+            dirs = unsigned(m.count);
             flips = turned.template count<Count>();
             v = bits::move_value<Count>(geo, bit, turned, flips);
         } else {
@@ -350,10 +353,9 @@ struct Engine {
         const int bit = bits::bit_of(geo, e.x, e.y);
         B p = discs_of(s, side), o = discs_of(s, other);
         if constexpr (L::N == 1) {
-            const B turned = bits::flips<L>(geo, bit, p, o);
-            p = p | turned;
-            p.set(bit);
-            o = o ^ turned;
+            const uint64_t turned = s.turned[size_t(s.ply)][e.dirs];
+            p.w[0] |= turned | uint64_t(1) << bit;
+            o.w[0] ^= turned;
         } else {
             bits::turn_lines(geo, bit, e.dirs, p, o);
         }

@@ -70,7 +70,7 @@ struct MoveEntry {
     int16_t order;  // move value, then the value the search returned
     int16_t flips;
     int16_t value;  // the move value from White's side, added when it is made
-    uint8_t dirs;   // boards of several words: the directions it captures in
+    uint8_t dirs;   // several words: the directions it captures in; one: its turned discs' place
 };
 
 struct PlyMoves {
@@ -99,6 +99,7 @@ struct SearchState {
     bits::Geometry geometry;
     std::array<int16_t, MAX_SQUARES + 1> empty_bits{};  // the bit of each entry of the empties list
     std::array<int8_t, 64> empty_place{};               // one word: each bit's entry, from 0
+    std::array<std::array<uint64_t, 64>, MAX_PLY + 2> turned{};  // one word: the discs each move turns
     // The node and move loop built for this board size and processor.
     int (*node_fn)(SearchContext&) = nullptr;
     int (*moves_fn)(SearchContext&) = nullptr;
