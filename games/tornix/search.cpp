@@ -64,11 +64,16 @@ void add_mobility(SearchState& s, int m) {
 
 bool better_for(int side, int r, int best) { return side == WHITE ? r > best : r < best; }
 
-void select_move(PlyMoves& m, int i, int side) {
-    int best = i;
-    for (int j = i + 1; j <= m.count; ++j)
-        if (better_for(side, m.list[j].order, m.list[best].order)) best = j;
-    std::swap(m.list[i], m.list[best]);
+// The best remaining entry to place i, the first of equals: greatest order
+// for White, smallest for Black.
+TORNIX_INLINE void select_move(PlyMoves& m, int i, int side) {
+    const int sign = side == WHITE ? 1 : -1;
+    int best = i, best_key = sign * m.list[size_t(i)].order;
+    for (int j = i + 1; j <= m.count; ++j) {
+        const int key = sign * m.list[size_t(j)].order;
+        if (key > best_key) best = j, best_key = key;
+    }
+    std::swap(m.list[size_t(i)], m.list[size_t(best)]);
 }
 
 void adjust_root(SearchContext& c, int i) {
