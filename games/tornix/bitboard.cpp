@@ -84,6 +84,9 @@ void load_weights(Geometry& geo, const ReversiGame& g) {
     geo.weight_planes = geo.words == 1 && planes <= Geometry::MAX_PLANES ? planes : 0;
     geo.weight_offset = -low;
     for (uint64_t& plane : geo.weight_plane) plane = 0;
+    for (uint8_t& byte : geo.weight_byte) byte = 0;
+    for (int bit = 0; bit < geo.width * geo.height && geo.weight_planes; ++bit)
+        geo.weight_byte[bit] = uint8_t(geo.weight[bit] - low);
     for (int bit = 0; bit < geo.width * geo.height && geo.weight_planes; ++bit)
         for (int j = 0; j < geo.weight_planes; ++j)
             if ((geo.weight[bit] - low) >> j & 1) geo.weight_plane[j] |= uint64_t(1) << bit;

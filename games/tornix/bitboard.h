@@ -9,6 +9,10 @@
 
 #include "board.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace tornix::bits {
 
 constexpr int MAX_WORDS = (MAX_SQUARES + 63) / 64;
@@ -176,6 +180,7 @@ struct Geometry {
     uint64_t weight_plane[MAX_PLANES] = {};
     int weight_planes = 0;
     int weight_offset = 0;
+    uint8_t weight_byte[64] = {};  // the same as bytes, when 8 planes hold them
 };
 
 // Sets the size and the squares from g's settings and board (OFF_BOARD
@@ -226,6 +231,22 @@ TORNIX_INLINE Bits<L::N> fill(const Bits<L::N>& p, const Bits<L::N>& mask, int d
 }
 
 #if TORNIX_HAVE_FAST_PATHS
+// The sum of bytes[b] over the members b of `mask`, 32 bytes at a time.
+__attribute__((target("popcnt,bmi,bmi2,avx2"))) inline int vector_byte_sum(uint64_t mask, const uint8_t* bytes) {
+    const __m256i select = _mm256_set1_epi64x(int64_t(0x8040201008040201ULL));
+    const __m256i low = _mm256_setr_epi64x(0, 0x0101010101010101LL, 0x0202020202020202LL, 0x0303030303030303LL);
+    const __m256i high = _mm256_add_epi8(low, _mm256_set1_epi8(4));
+    const __m256i m = _mm256_set1_epi64x(int64_t(mask));
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i a = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(m, low), select), select);
+    __m256i b = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(m, high), select), select);
+    a = _mm256_and_si256(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)));
+    b = _mm256_and_si256(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32)));
+    const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(a, zero), _mm256_sad_epu8(b, zero));
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return int(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
+}
+
 // The four direction pairs of the doubling fill side by side.
 __attribute__((target("popcnt,bmi,bmi2,avx2"))) inline uint64_t vector_fill(uint64_t p, uint64_t o,
                                                                                              uint64_t inner, int w) {
@@ -365,6 +386,12 @@ TORNIX_INLINE void turn_lines(const Geometry& geo, int bit, unsigned dirs, Bits<
 // placed square's weight and twice each turned square's (`count` of them).
 template <class Cpu, int N>
 TORNIX_INLINE int move_value(const Geometry& geo, int bit, const Bits<N>& turned, int count) {
+#if TORNIX_HAVE_FAST_PATHS
+    if constexpr (N == 1 && Cpu::vector) {
+        if (geo.weight_planes && geo.weight_planes <= 8)
+            return geo.weight[bit] + 2 * (vector_byte_sum(turned.w[0], geo.weight_byte) - geo.weight_offset * count);
+    }
+#endif
     if constexpr (N == 1 && Cpu::instruction) {
         if (geo.weight_planes) {
             int v = -geo.weight_offset * count;

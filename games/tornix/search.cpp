@@ -487,27 +487,46 @@ struct Engine {
     }
 };
 
+// Besides the search, each path's generation and move alone (for tests).
 template <class L>
 struct PortableEntry {
-    static int node(SearchContext& c) { return Engine<L, bits::SoftwareCount, PortableEntry>::node(c); }
-    static int moves(SearchContext& c) { return Engine<L, bits::SoftwareCount, PortableEntry>::moves(c); }
+    using E = Engine<L, bits::SoftwareCount, PortableEntry>;
+    static int node(SearchContext& c) { return E::node(c); }
+    static int moves(SearchContext& c) { return E::moves(c); }
+    static void generate(SearchContext& c, PlyMoves& m) { E::generate(c, m); }
+    static void make(SearchContext& c, const MoveEntry& e) { E::make(c, e); }
 };
 
 template <class L>
 struct PopcntEntry {
-    TORNIX_TARGET_POPCNT static int node(SearchContext& c) { return Engine<L, bits::HardwareCount, PopcntEntry>::node(c); }
-    TORNIX_TARGET_POPCNT static int moves(SearchContext& c) {
-        return Engine<L, bits::HardwareCount, PopcntEntry>::moves(c);
-    }
+    using E = Engine<L, bits::HardwareCount, PopcntEntry>;
+    TORNIX_TARGET_POPCNT static int node(SearchContext& c) { return E::node(c); }
+    TORNIX_TARGET_POPCNT static int moves(SearchContext& c) { return E::moves(c); }
+    TORNIX_TARGET_POPCNT static void generate(SearchContext& c, PlyMoves& m) { E::generate(c, m); }
+    TORNIX_TARGET_POPCNT static void make(SearchContext& c, const MoveEntry& e) { E::make(c, e); }
 };
 
 template <class L>
 struct VectorEntry {
-    TORNIX_TARGET_VECTOR static int node(SearchContext& c) { return Engine<L, bits::VectorCount, VectorEntry>::node(c); }
-    TORNIX_TARGET_VECTOR static int moves(SearchContext& c) {
-        return Engine<L, bits::VectorCount, VectorEntry>::moves(c);
-    }
+    using E = Engine<L, bits::VectorCount, VectorEntry>;
+    TORNIX_TARGET_VECTOR static int node(SearchContext& c) { return E::node(c); }
+    TORNIX_TARGET_VECTOR static int moves(SearchContext& c) { return E::moves(c); }
+    TORNIX_TARGET_VECTOR static void generate(SearchContext& c, PlyMoves& m) { E::generate(c, m); }
+    TORNIX_TARGET_VECTOR static void make(SearchContext& c, const MoveEntry& e) { E::make(c, e); }
 };
+
+// f(Entry{}) with the entry of layout L on the chosen path.
+template <class L, class F>
+void with_entry(F&& f) {
+    switch (bits::path()) {
+    case bits::Path::VECTOR:
+        return f(VectorEntry<L>{});
+    case bits::Path::POPCNT:
+        return f(PopcntEntry<L>{});
+    default:
+        return f(PortableEntry<L>{});
+    }
+}
 
 template <class Entry>
 void use_entry(SearchState& s) {
@@ -517,14 +536,7 @@ void use_entry(SearchState& s) {
 
 template <class L>
 void pick_engine(SearchState& s) {
-    switch (bits::path()) {
-    case bits::Path::VECTOR:
-        return use_entry<VectorEntry<L>>(s);
-    case bits::Path::POPCNT:
-        return use_entry<PopcntEntry<L>>(s);
-    default:
-        return use_entry<PortableEntry<L>>(s);
-    }
+    with_entry<L>([&](auto entry) { use_entry<decltype(entry)>(s); });
 }
 
 }  // namespace
@@ -547,16 +559,14 @@ void load_search_board(SearchContext& c) {
 void generate_moves(SearchContext& c, PlyMoves& m) {
     const bits::Geometry& geo = c.search.geometry;
     bits::with_layout(geo.words, geo.doubling, geo.width, [&](auto layout) {
-        using L = decltype(layout);
-        Engine<L, bits::SoftwareCount, PortableEntry<L>>::generate(c, m);
+        with_entry<decltype(layout)>([&](auto entry) { decltype(entry)::generate(c, m); });
     });
 }
 
 void make_move(SearchContext& c, const MoveEntry& e) {
     const bits::Geometry& geo = c.search.geometry;
     bits::with_layout(geo.words, geo.doubling, geo.width, [&](auto layout) {
-        using L = decltype(layout);
-        Engine<L, bits::SoftwareCount, PortableEntry<L>>::make(c, e);
+        with_entry<decltype(layout)>([&](auto entry) { decltype(entry)::make(c, e); });
     });
 }
 

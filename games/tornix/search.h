@@ -146,9 +146,9 @@ int search_position(SearchContext& ctx, int iq);
 // computer_move and search_position do this before they search.
 void load_search_board(SearchContext& ctx);
 
-// The search's own move generation and move on the loaded bit sets: the
-// moves of ctx.search.side in the order of the empties list, and one of them
-// made (discs and running sums).
+// The search's own move generation and move on the loaded bit sets, on the
+// chosen path (bits::path): the moves of ctx.search.side in the order of the
+// empties list, and one of them made (discs and running sums).
 void generate_moves(SearchContext& ctx, PlyMoves& out);
 void make_move(SearchContext& ctx, const MoveEntry& e);
 

@@ -159,13 +159,17 @@ void expect_same_flips(Probe& probe, ReversiGame& g, int side) {
     }
 }
 
+// On each code path (a path the processor lacks runs as the next slower one).
 void compare_generators(ReversiGame& g, uint32_t seed) {
     count_discs(g, seed);
-    Probe probe(g);
-    for (int side : {WHITE, BLACK}) {
-        const std::vector<Listed> walked = walked_moves(g, side);
-        ASSERT_EQ(probe.moves(side), walked) << "side " << side;
-        expect_same_flips(probe, g, side);
+    for (bits::Path path : {bits::Path::PORTABLE, bits::Path::POPCNT, bits::Path::VECTOR}) {
+        bits::limit_path(path);
+        Probe probe(g);
+        for (int side : {WHITE, BLACK}) {
+            const std::vector<Listed> walked = walked_moves(g, side);
+            ASSERT_EQ(probe.moves(side), walked) << "side " << side << " path " << int(path);
+            expect_same_flips(probe, g, side);
+        }
     }
 }
 
