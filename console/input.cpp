@@ -62,6 +62,13 @@ void idle() { machine().idle(); }
 
 uint32_t read_ticks() { return machine().read_ticks(); }
 
+void charge_search_work(uint32_t count, uint32_t& charged, uint32_t polls_per_unit) {
+    const uint32_t fresh = count >= charged ? count - charged : count;
+    charged = count;
+    platform::Host& host = machine().host();
+    for (uint64_t i = 0, polls = uint64_t(fresh) * polls_per_unit; i < polls; ++i) host.charge_poll();
+}
+
 void wait_ticks(int16_t n) {
     if (n <= 0) return;
     platform::Machine& m = machine();

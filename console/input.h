@@ -32,6 +32,12 @@ void idle();
 
 // Time.
 uint32_t read_ticks();
+// A search's work between two readings of the clock: a headless clock moves
+// only by polls, so each unit `count` has grown by since `charged` (the count
+// at the last reading; a count smaller than it started again from 0) is
+// charged as `polls_per_unit` polls. No cost in a window. `charged` becomes
+// `count`.
+void charge_search_work(uint32_t count, uint32_t& charged, uint32_t polls_per_unit);
 void wait_ticks(int16_t n);
 void detect_retrace();
 void wait_retrace();

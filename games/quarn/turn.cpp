@@ -25,8 +25,8 @@ enum PanelRow : int {
     ROW_IQ = 15,
 };
 
-// A headless clock advances only by polls: each position counted since the
-// last reading is charged as this many polls.
+// Each position counted since the last reading costs a headless clock this
+// many polls.
 constexpr uint32_t POLLS_PER_POSITION = 4;
 
 // A label at the start of a row, then a number and a tail.
@@ -51,12 +51,7 @@ public:
 };
 
 uint32_t PanelSearchIO::read_ticks() {
-    const uint32_t positions = quarn.search.eval.positions;
-    if (positions < counted) counted = 0;  // a new root counts from 0
-    const uint32_t charged = (positions - counted) * POLLS_PER_POSITION;
-    counted = positions;
-    platform::Host& host = console::machine().host();
-    for (uint32_t i = 0; i < charged; ++i) host.charge_poll();
+    console::charge_search_work(quarn.search.eval.positions, counted, POLLS_PER_POSITION);
     return console::read_ticks();
 }
 

@@ -22,9 +22,8 @@ constexpr int ROW_IQ = 15;
 constexpr int ROW_BEST_LINE = 25;
 constexpr int LINE_PLACES = 14;
 
-// The second build reads the clock only at the root, and a headless clock
-// moves only by reads: each position evaluated since the last reading is
-// charged as this many polls there (no cost in a window).
+// The second build reads the clock only at the root: there each position
+// evaluated since the last reading costs a headless clock this many polls.
 constexpr uint32_t POLLS_PER_POSITION = 2;
 
 int32_t ticks_since(uint32_t start) { return int32_t(console::read_ticks() - start); }
@@ -45,13 +44,8 @@ public:
 };
 
 uint32_t PanelSearchIO::read_ticks() {
-    if (second_build(talven)) {
-        const uint32_t positions = talven.search.eval.positions;
-        const uint32_t fresh = positions >= charged_positions ? positions - charged_positions : positions;
-        charged_positions = positions;
-        platform::Host& host = console::machine().host();
-        for (uint32_t i = 0; i < fresh * POLLS_PER_POSITION; ++i) host.charge_poll();
-    }
+    if (second_build(talven))
+        console::charge_search_work(talven.search.eval.positions, charged_positions, POLLS_PER_POSITION);
     return console::read_ticks();
 }
 

@@ -36,8 +36,8 @@ private:
     Shell& shell_;
 };
 
-// A headless clock advances only by polls: each node searched since the
-// last reading is charged as this many polls (no cost in a window).
+// Each node searched since the last reading costs a headless clock this
+// many polls.
 constexpr uint32_t POLLS_PER_NODE = 4;
 
 void show_seconds(int32_t ticks) {
@@ -52,10 +52,7 @@ public:
         : game_(game), shell_(shell), animator_(shell), nodes_(game.search.nodes) {}
 
     int32_t read_ticks() override {
-        const uint32_t searched = game_.search.nodes - nodes_;
-        nodes_ = game_.search.nodes;
-        platform::Host& host = console::machine().host();
-        for (uint32_t i = 0; i < searched * POLLS_PER_NODE; ++i) host.charge_poll();
+        console::charge_search_work(game_.search.nodes, nodes_, POLLS_PER_NODE);
         return int32_t(console::read_ticks());
     }
     int poll_key() override { return console::poll_key(); }

@@ -27,6 +27,23 @@ TEST(Ticks, WaitEndsAfterNTicksAcrossMidnight) {
 }
 
 // The hosts' --time: two digits a field, 00:00:00 to 23:59:59, nothing else.
+// A search's work since the last reading costs the headless clock its polls;
+// a count that went back (a new search) is charged from 0.
+TEST(Ticks, SearchWorkIsChargedAsPollsSinceTheLastReading) {
+    ConsoleFixture f;
+    f.host.poll_cost_us = 3;
+    uint32_t charged = 0;
+    const uint64_t start = f.host.now;
+    console::charge_search_work(10, charged, 4);
+    EXPECT_EQ(f.host.now - start, 10u * 4 * 3);
+    EXPECT_EQ(charged, 10u);
+    console::charge_search_work(25, charged, 4);
+    EXPECT_EQ(f.host.now - start, 25u * 4 * 3);
+    console::charge_search_work(7, charged, 4);  // started again
+    EXPECT_EQ(f.host.now - start, 32u * 4 * 3);
+    EXPECT_EQ(charged, 7u);
+}
+
 TEST(TimeOfDay, TwoDigitsEachWithinTheDayAndNothingElse) {
     struct Good {
         const char* text;
