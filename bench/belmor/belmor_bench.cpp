@@ -3,6 +3,8 @@
 // one number that any change to the computer's choices alters.
 #include <benchmark/benchmark.h>
 
+#include "bench/signature_main.h"
+
 #include <cstdio>
 
 #include "five.h"
@@ -93,10 +95,4 @@ BENCHMARK(BM_SelfPlaySignature)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::printf("bench signature: %llu\n", static_cast<unsigned long long>(signature()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return run_bench_with_signature(argc, argv, signature(), ""); }

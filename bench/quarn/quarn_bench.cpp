@@ -3,6 +3,8 @@
 // total is a signature.
 #include <benchmark/benchmark.h>
 
+#include "bench/signature_main.h"
+
 #include <cstdio>
 
 #include "games/quarn/fen.h"
@@ -103,10 +105,4 @@ BENCHMARK(BM_PerftOdd)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchStartIq)->Arg(40)->Arg(80);
 BENCHMARK(BM_SearchSignature)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    std::printf("bench signature: %llu positions\n", static_cast<unsigned long long>(signature_positions()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return run_bench_with_signature(argc, argv, signature_positions(), " positions"); }
