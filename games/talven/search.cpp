@@ -160,10 +160,6 @@ void build_cost_table(SearchState& s) {
     }
 }
 
-void clear_killers(SearchState& s) {
-    for (int p = 1; p <= KILLER_PLIES; ++p) s.best_from[p] = s.best_offset[p] = 0;
-}
-
 void order_next(SearchContext& ctx, int i) { order_entry(ctx.moves, i, ctx.board.side_to_move); }
 
 int search_moves(SearchContext& ctx) {
