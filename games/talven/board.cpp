@@ -95,6 +95,7 @@ void add_scan_block(ScanOrder& order, int end) { order.block_end[order.block_cou
 // column, checked after rows 5, 7 and 9. Elsewhere: numbering order in fives.
 void build_scan_orders(Board& b) {
     lay_out_bits(b);
+    lay_out_padded(b, b.padded);
     for (int s = 0; s < 2; ++s) {
         ScanOrder& order = b.scan_order[s];
         order.block_count = 0;
@@ -148,6 +149,7 @@ void setup_board(Board& b) {
     place_men(b, b.settings.men_per_side);
     build_patterns(b);
     count_pieces(b);
+    b.kept = read_kept_bits(b, b.padded);
 }
 
 }  // namespace talven

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "draughts_layout.h"
+#include "move_list.h"
+#include "padded_bits.h"
 
 namespace talven {
 
@@ -72,6 +74,12 @@ struct Board : DraughtsLayout {
     std::array<int16_t, DIRECTION_CODE_SIZE> direction_code{};
     Patterns patterns{};
     std::array<ScanOrder, 2> scan_order{};  // Black, White
+    PaddedLayout padded{};
+    // The pieces as bits: kept through make and unmake by the search and
+    // perft (each ply's bits saved before its step), read again from the
+    // squares by the entry points that take a board as it comes.
+    KeptBits kept{};
+    std::array<KeptBits, PLY_SLOTS> kept_saved{};
 
     int16_t side_to_move = SIDE_WHITE;
     int16_t from_start = 0;

@@ -1,7 +1,5 @@
 #include "movegen.h"
 
-#include "square_bits.h"
-
 namespace talven {
 
 namespace {
@@ -155,13 +153,40 @@ inline bool king_can_capture(const int16_t* sq, const Board& b, int square) {
 // The side's kings that have a capture.
 // Kept out of line: inlined, it made the compiler spill the side's bits and
 // reload them whole, which stalls on the split stores.
-[[gnu::noinline]] SquareBits capturing_kings(const Board& b, const SideView& v) {
-    SquareBits found = 0;
-    for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
-        const int k = lowest_bit(kings);
-        if (king_can_capture(b.squares.data(), b, v.origin + k)) found |= bit_of(k);
+[[gnu::noinline]] uint64_t capturing_kings(const Board& b, uint64_t kings) {
+    uint64_t found = 0;
+    for (; kings; kings &= kings - 1) {
+        const int k = lowest_padded(kings);
+        if (king_can_capture(b.squares.data(), b, b.padded.square[k])) found |= uint64_t{1} << k;
     }
     return found;
+}
+
+inline bool has_bit(uint64_t bits, int k) { return static_cast<bool>((bits >> k) & 1); }
+
+// Calls visit(bit) for every set bit, in the side's scan order.
+template <class Visit>
+inline void visit_in_scan_order(const Board& b, const ScanOrder& order, uint64_t bits, Visit&& visit) {
+    if (order.kind == SCAN_UP) {
+        for (; bits; bits &= bits - 1) visit(lowest_padded(bits));
+    } else if (order.kind == SCAN_DOWN) {
+        while (bits) {
+            const int k = highest_padded(bits);
+            bits ^= uint64_t{1} << k;
+            visit(k);
+        }
+    } else {
+        // Rows from the highest down, each from its lowest column.
+        for (int r = b.height; r >= 1; --r) {
+            for (uint64_t row = bits & b.padded.row_bits[r]; row; row &= row - 1) visit(lowest_padded(row));
+        }
+    }
+}
+
+// The men whose step along the shift s is free, and those that can jump.
+inline uint64_t stepping_men(const SideView& v, int s) { return v.men & shift_by(v.empty, -s); }
+inline uint64_t jumping_men(const SideView& v, int s) {
+    return v.men & shift_by(v.enemy, -s) & shift_by(v.empty, -2 * s);
 }
 
 // Writes a simple move behind the list and keeps it when free is set; the
@@ -175,16 +200,13 @@ inline void append_step_if(int16_t* const* columns, int& n, int from, int offset
     n += free;
 }
 
-inline bool has_bit(SquareBits bits, int k) { return static_cast<bool>((bits >> k) & 1); }
-
 // No capture anywhere: the men with a free step and every king, in scan order.
 void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder& order) {
-    const SquareBits step1 = stepping_men(v, v.f1), step2 = stepping_men(v, v.f2);
-    const int origin = v.origin;
+    const uint64_t step1 = stepping_men(v, v.s1), step2 = stepping_men(v, v.s2);
     int16_t* const columns[4] = {g.from, g.offset, g.captured, g.score};
     int n = g.n;
-    visit_in_scan_order(b, order, step1 | step2 | v.kings, origin, [&](int square) {
-        const int k = square - origin;
+    visit_in_scan_order(b, order, step1 | step2 | v.kings, [&](int k) {
+        const int square = b.padded.square[k];
         if (has_bit(v.kings, k)) {
             g.n = n;
             add_piece_gen(b, g, square);
@@ -201,20 +223,67 @@ void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder
 // man's from its direction bits.
 void add_captures(const Board& b, Gen& g, const SideScan& scan, const ScanOrder& order) {
     const SideView& v = scan.view;
-    const int origin = v.origin;
     const int directions[4] = {v.f1, -v.f1, v.f2, -v.f2};
-    visit_in_scan_order(b, order, scan.capturing, origin, [&](int square) {
-        const int k = square - origin;
+    visit_in_scan_order(b, order, scan.capturing, [&](int k) {
+        const int square = b.padded.square[k];
         if (has_bit(v.kings, k)) {
             add_piece_gen(b, g, square);
             return;
         }
         for (int j = 0; j < 4; ++j) {
             const int d = directions[j];
-            if (has_bit(scan.jumps.by_direction[j], k)) append_move(g, square, 2 * d, square + d);
+            if (has_bit(scan.jumps[j], k)) append_move(g, square, 2 * d, square + d);
         }
     });
 }
+
+// The playable squares that hold the dead code (a sequence marked on the board).
+uint64_t marked_bits(const Board& b) {
+    uint64_t marked = 0;
+    for (uint64_t bits = b.padded.playable; bits; bits &= bits - 1) {
+        const int k = lowest_padded(bits);
+        if (b.squares[b.padded.square[k]] == SQ_DEAD) marked |= uint64_t{1} << k;
+    }
+    return marked;
+}
+
+// The squares taken so far in the side to move's own sequence.
+uint64_t sequence_bits(const Board& b) {
+    const CaptureStack& cs = b.capture_stack;
+    uint64_t bits = 0;
+    const int sign = b.side_to_move == SIDE_BLACK ? -1 : 1;
+    for (int k = cs.top; k > 0 && cs.entries[k] * sign > 0; --k) bits |= padded_bit(b.padded, cs.entries[k] * sign);
+    return bits;
+}
+
+// The side's view and its capturing pieces, blocked squares counted as
+// neither empty nor an enemy.
+SideScan scan_of(const Board& b, const KeptBits& kept, uint64_t blocked) {
+    SideScan scan;
+    SideView& v = scan.view;
+    v.black = b.side_to_move == SIDE_BLACK;
+    v.empty = b.padded.playable & ~(kept.black | kept.white | blocked);
+    v.own = v.black ? kept.black : kept.white;
+    v.enemy = (v.black ? kept.white : kept.black) & ~blocked;
+    v.men = v.own & ~kept.kings;
+    v.kings = v.own & kept.kings;
+    const int long_shift = b.padded.long_shift, short_shift = b.padded.short_shift;
+    v.f1 = v.black ? b.NW : b.SW;
+    v.f2 = v.black ? b.NE : b.SE;
+    v.s1 = v.black ? -long_shift : short_shift;
+    v.s2 = v.black ? -short_shift : long_shift;
+    const bool back = b.rules.rules_men_back_capture != 0;
+    scan.jumps[0] = jumping_men(v, v.s1);
+    scan.jumps[1] = back ? jumping_men(v, -v.s1) : 0;
+    scan.jumps[2] = jumping_men(v, v.s2);
+    scan.jumps[3] = back ? jumping_men(v, -v.s2) : 0;
+    const uint64_t kings = v.kings ? capturing_kings(b, v.kings) : 0;
+    scan.capturing = scan.jumps[0] | scan.jumps[1] | scan.jumps[2] | scan.jumps[3] | kings;
+    return scan;
+}
+
+// The side's view on the squares as they stand.
+SideScan scan_of_squares(const Board& b) { return scan_of(b, read_kept_bits(b, b.padded), marked_bits(b)); }
 
 // Room the list must have for a scan that writes without checking: more
 // than a side can have moves.
@@ -232,7 +301,7 @@ void walk_scan_list(const Board& b, Gen& g, int16_t side) {
 // capture, else the simple moves of every piece, in scan order.
 void scan_side(const Board& b, Gen& g, int16_t side, const SideScan& scan) {
     const SideView& v = scan.view;
-    const int total = count_bits(v.own);
+    const int total = __builtin_popcountll(v.own);
     if ((g.pieces_to_find >= 0 && g.pieces_to_find < total) || g.room - g.n < UNCHECKED_ROOM || g.capture_found) {
         walk_scan_list(b, g, side);
         return;
@@ -340,16 +409,12 @@ void add_piece_moves(Board& b, MoveList& m, int square) {
     close_gen(m, g);
 }
 
-SideScan read_side(const Board& b) {
-    SideScan scan;
-    scan.view = view_side(b, b.side_to_move);
-    scan.jumps = man_jumps(scan.view, b.rules.rules_men_back_capture != 0);
-    const SquareBits kings = scan.view.kings ? capturing_kings(b, scan.view) : 0;
-    scan.capturing = scan.jumps.any() | kings;
-    return scan;
-}
+SideScan read_side(const Board& b) { return scan_of(b, b.kept, top_belongs_to_side(b) ? sequence_bits(b) : 0); }
 
-void generate_side_moves(Board& b, MoveList& m) { generate_side_moves(b, m, read_side(b)); }
+void generate_side_moves(Board& b, MoveList& m) {
+    sync_kept_bits(b);
+    generate_side_moves(b, m, scan_of(b, b.kept, marked_bits(b)));
+}
 
 void generate_side_moves(Board& b, MoveList& m, const SideScan& scan) {
     m.capture_found = 0;
@@ -359,19 +424,27 @@ void generate_side_moves(Board& b, MoveList& m, const SideScan& scan) {
     close_gen(m, g);
 }
 
-int count_simple_moves(const Board& b) { return count_simple_moves(b, read_side(b)); }
+void walk_side_moves(Board& b, MoveList& m) {
+    m.capture_found = 0;
+    m.move_count = 0;
+    Gen g = open_gen(b, m);
+    walk_scan_list(b, g, b.side_to_move);
+    close_gen(m, g);
+}
+
+int count_simple_moves(const Board& b) { return count_simple_moves(b, scan_of_squares(b)); }
 
 int count_simple_moves(const Board& b, const SideScan& scan) {
     if (scan.capturing) return -1;
     const SideView& v = scan.view;
-    int count = count_bits(stepping_men(v, v.f1)) + count_bits(stepping_men(v, v.f2));
-    for (SquareBits kings = v.kings; kings; kings &= kings - 1) {
-        count_king_simple_moves(b, v.origin + lowest_bit(kings), count);
+    int count = __builtin_popcountll(stepping_men(v, v.s1)) + __builtin_popcountll(stepping_men(v, v.s2));
+    for (uint64_t kings = v.kings; kings; kings &= kings - 1) {
+        count_king_simple_moves(b, b.padded.square[lowest_padded(kings)], count);
     }
     return count;
 }
 
-bool side_has_capture(const Board& b) { return read_side(b).capturing != 0; }
+bool side_has_capture(const Board& b) { return scan_of_squares(b).capturing != 0; }
 
 void generate_piece_moves(Board& b, MoveList& m, int square) {
     m.capture_found = 0;
@@ -512,11 +585,7 @@ bool begin_node_list(Board& b, MoveList& m, const SideScan* scan) {
     m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
     const bool marked = top_belongs_to_side(b);
     if (marked) mark_sequence(b, SQ_DEAD);
-    if (scan) {
-        generate_side_moves(b, m, *scan);
-    } else {
-        generate_side_moves(b, m);
-    }
+    generate_side_moves(b, m, scan ? *scan : read_side(b));
     return marked;
 }
 

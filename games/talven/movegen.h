@@ -5,7 +5,7 @@
 
 #include "board.h"
 #include "move_list.h"
-#include "square_bits.h"
+#include "padded_bits.h"
 
 namespace talven {
 
@@ -17,18 +17,34 @@ struct MoveAnimator {
 
 void add_piece_moves(Board& board, MoveList& moves, int square);
 void slide_king(Board& board, MoveList& moves, int square, int direction);
-void generate_side_moves(Board& board, MoveList& moves);
 
-// The side to move's square bits and the pieces among them that can capture,
-// read once for a capture test and the generation that may follow it.
+// The board as the side to move sees it, on the kept bits.
+struct SideView {
+    uint64_t empty, own, enemy, men, kings;
+    int f1, f2;  // forward directions of the side's men (array offsets)
+    int s1, s2;  // the same as shifts of the bits
+    bool black;
+};
+
+// The side to move's bits and the pieces among them that can capture, read
+// once for a capture test and the generation that may follow it.
 struct SideScan {
     SideView view;
-    ManJumps jumps;
-    SquareBits capturing;  // the jumping men and the kings that can capture
+    uint64_t jumps[4];   // men that can jump along f1, -f1, f2, -f2
+    uint64_t capturing;  // the jumping men and the kings that can capture
 };
+// From the kept bits; the squares of the side's own sequence, when it is in
+// one, count as blocked.
 SideScan read_side(const Board& board);
-// As above, from bits read on the board as it stands.
+// The kept bits read again from the squares.
+inline void sync_kept_bits(Board& b) { b.kept = read_kept_bits(b, b.padded); }
+// On the board as it stands (the kept bits read again first).
+void generate_side_moves(Board& board, MoveList& moves);
+// With the side's bits read before.
 void generate_side_moves(Board& board, MoveList& moves, const SideScan& scan);
+// The list the square by square scan makes, in the same order: the
+// reference for the generation from bits.
+void walk_side_moves(Board& board, MoveList& moves);
 int count_simple_moves(const Board& board, const SideScan& scan);
 void generate_piece_moves(Board& board, MoveList& moves, int square);
 // The number of moves generate_side_moves would list when the side has no
@@ -58,6 +74,27 @@ inline void push_capture(Board& b, int square) {
     if (cs.top >= CAPTURE_STACK_SIZE) return;
     cs.entries[++cs.top] = static_cast<int16_t>(b.side_to_move == SIDE_BLACK ? -square : square);
 }
+
+// The kept bits through a step: the piece from one square to another, the
+// jumped piece taken, a man crowned.
+inline void move_kept(Board& b, int16_t piece, int from, int to) {
+    const uint64_t change = padded_bit(b.padded, from) | padded_bit(b.padded, to);
+    if (piece & 2) {
+        b.kept.black ^= change;
+    } else {
+        b.kept.white ^= change;
+    }
+    if (piece & 1) b.kept.kings ^= change;
+}
+
+inline void take_kept(Board& b, int square) {
+    const uint64_t keep = ~padded_bit(b.padded, square);
+    b.kept.black &= keep;
+    b.kept.white &= keep;
+    b.kept.kings &= keep;
+}
+
+inline void crown_kept(Board& b, int square) { b.kept.kings |= padded_bit(b.padded, square); }
 
 // True when the last step on the capture stack was made by the side to move.
 inline bool top_belongs_to_side(const Board& b) {

@@ -52,8 +52,10 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
         }
         const int from = m.from[k], to = from + m.offset[k];
         const int16_t piece = sq[from];
+        const KeptBits kept = b.kept;
         sq[from] = SQ_EMPTY;
         sq[to] = piece;
+        move_kept(b, piece, from, to);
         int jumped = 0;
         int16_t taken = 0;
         if (capture_found) {
@@ -61,6 +63,7 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
             taken = sq[jumped];
             --b.piece_count[taken];
             sq[jumped] = SQ_EMPTY;
+            take_kept(b, jumped);
         }
         push_capture(b, jumped);
         m.base = base + n;
@@ -74,6 +77,7 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
         if (!more && crowns) sq[to] = piece | 1;
         const bool crowned = sq[to] != piece;
         if (crowned) {
+            crown_kept(b, to);
             --b.piece_count[piece];
             ++b.piece_count[piece | 1];
         }
@@ -94,6 +98,7 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
         m.base = base;
         m.move_count = n;
         m.capture_found = capture_found;
+        b.kept = kept;
         sq[to] = SQ_EMPTY;
         sq[from] = piece;
         if (capture_found) {
@@ -109,6 +114,7 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
 uint64_t perft(Board& b, MoveList& m, int depth) {
     if (depth <= 0) return 1;
     count_pieces(b);
+    sync_kept_bits(b);
     m.base = 0;
     const bool continuation = b.continuation != 0;
     if (!continuation) return perft_node(b, m, depth, 1, false);
