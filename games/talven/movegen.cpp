@@ -1,5 +1,14 @@
 #include "movegen.h"
 
+// The counts of the last plies take the processor's population count where
+// it has one, chosen when the program starts; other processors run the
+// portable version.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && !defined(__POPCNT__)
+#define POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define POPCOUNT_CLONES
+#endif
+
 namespace talven {
 
 namespace {
@@ -181,12 +190,6 @@ inline void visit_in_scan_order(const Board& b, const ScanOrder& order, uint64_t
             for (uint64_t row = bits & b.padded.row_bits[r]; row; row &= row - 1) visit(lowest_padded(row));
         }
     }
-}
-
-// The men whose step along the shift s is free, and those that can jump.
-inline uint64_t stepping_men(const SideView& v, int s) { return v.men & shift_by(v.empty, -s); }
-inline uint64_t jumping_men(const SideView& v, int s) {
-    return v.men & shift_by(v.enemy, -s) & shift_by(v.empty, -2 * s);
 }
 
 // Writes a simple move behind the list and keeps it when free is set; the
@@ -409,6 +412,27 @@ void add_piece_moves(Board& b, MoveList& m, int square) {
     close_gen(m, g);
 }
 
+POPCOUNT_CLONES int count_after_simple_step(const Board& b, int16_t piece, int from, int to) {
+    if (reaches_crown(b, piece, to)) return -1;
+    const uint64_t change = padded_bit(b.padded, from) | padded_bit(b.padded, to);
+    const bool black_moved = (piece & 2) != 0;
+    const uint64_t black = black_moved ? b.kept.black ^ change : b.kept.black;
+    const uint64_t white = black_moved ? b.kept.white : b.kept.white ^ change;
+    const uint64_t own = black_moved ? white : black;
+    if (own & b.kept.kings) return -1;
+    const int long_shift = b.padded.long_shift, short_shift = b.padded.short_shift;
+    // The side to move next: White when Black moved.
+    const int s1 = black_moved ? short_shift : -long_shift, s2 = black_moved ? long_shift : -short_shift;
+    SideView v{};
+    v.empty = b.padded.playable & ~(black | white);
+    v.men = own;
+    v.enemy = black_moved ? black : white;
+    uint64_t jumps = jumping_men(v, s1) | jumping_men(v, s2);
+    if (b.rules.rules_men_back_capture) jumps |= jumping_men(v, -s1) | jumping_men(v, -s2);
+    if (jumps) return -1;
+    return __builtin_popcountll(stepping_men(v, s1)) + __builtin_popcountll(stepping_men(v, s2));
+}
+
 SideScan read_side(const Board& b) { return scan_of(b, b.kept, top_belongs_to_side(b) ? sequence_bits(b) : 0); }
 
 void generate_side_moves(Board& b, MoveList& m) {
@@ -434,7 +458,7 @@ void walk_side_moves(Board& b, MoveList& m) {
 
 int count_simple_moves(const Board& b) { return count_simple_moves(b, scan_of_squares(b)); }
 
-int count_simple_moves(const Board& b, const SideScan& scan) {
+POPCOUNT_CLONES int count_simple_moves(const Board& b, const SideScan& scan) {
     if (scan.capturing) return -1;
     const SideView& v = scan.view;
     int count = __builtin_popcountll(stepping_men(v, v.s1)) + __builtin_popcountll(stepping_men(v, v.s2));

@@ -33,6 +33,12 @@ struct SideScan {
     uint64_t jumps[4];   // men that can jump along f1, -f1, f2, -f2
     uint64_t capturing;  // the jumping men and the kings that can capture
 };
+// The men whose step along the shift s is free, and those that can jump.
+inline uint64_t stepping_men(const SideView& v, int s) { return v.men & shift_by(v.empty, -s); }
+inline uint64_t jumping_men(const SideView& v, int s) {
+    return v.men & shift_by(v.enemy, -s) & shift_by(v.empty, -2 * s);
+}
+
 // From the kept bits; the squares of the side's own sequence, when it is in
 // one, count as blocked.
 SideScan read_side(const Board& board);
@@ -46,6 +52,10 @@ void generate_side_moves(Board& board, MoveList& moves, const SideScan& scan);
 // reference for the generation from bits.
 void walk_side_moves(Board& board, MoveList& moves);
 int count_simple_moves(const Board& board, const SideScan& scan);
+// The other side's moves after the side to move's simple step of the piece,
+// from the bits alone: -1 when they need the board (a crowning, a king of
+// the side to count, or a capture).
+int count_after_simple_step(const Board& board, int16_t piece, int from, int to);
 void generate_piece_moves(Board& board, MoveList& moves, int square);
 // The number of moves generate_side_moves would list when the side has no
 // capture, or -1 when it has one (no marked squares).

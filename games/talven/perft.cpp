@@ -44,11 +44,22 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
     const bool crown_mid = b.rules.rules_crown_mid_capture != 0;
     int16_t* sq = b.squares.data();
     uint64_t total = 0;
+    // Two plies from the end a simple step's replies are counted on the bits
+    // where they can be.
+    const bool count_replies = depth == 2 && !capture_found;
     for (int i = 1; i <= n; ++i) {
         const int k = base + i;
         if (last_measured && m.capture_length[k] <= ply) {
             ++total;
             continue;
+        }
+        if (count_replies) {
+            const int from = m.from[k];
+            const int replies = count_after_simple_step(b, sq[from], from, from + m.offset[k]);
+            if (replies >= 0) {
+                total += static_cast<uint64_t>(replies);
+                continue;
+            }
         }
         const int from = m.from[k], to = from + m.offset[k];
         const int16_t piece = sq[from];
