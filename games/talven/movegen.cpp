@@ -357,23 +357,23 @@ void keep_longest(MoveList& m, int longest) {
 
 // Free choice: a move that stops is dropped when another move from the same
 // square in the same direction goes on capturing.
-void keep_continuing_landings(const Board& b, MoveList& m, int ply) {
-    bool keep[MOVE_LIST_SIZE + 1];
-    const int n = m.move_count;
-    for (int i = 1; i <= n; ++i) {
-        const int ki = m.base + i;
-        keep[i] = true;
-        if (m.capture_length[ki] > ply) continue;
-        const int16_t di = b.direction_code[m.offset[ki] & (DIRECTION_CODE_SIZE - 1)];
-        for (int j = 1; j <= n; ++j) {
-            const int kj = m.base + j;
-            if (m.from[kj] == m.from[ki] && m.capture_length[kj] > ply &&
-                b.direction_code[m.offset[kj] & (DIRECTION_CODE_SIZE - 1)] == di) {
-                keep[i] = false;
-                break;
-            }
+inline bool stop_is_dropped(const Board& b, const MoveList& m, int ply, int i) {
+    const int ki = m.base + i;
+    if (m.capture_length[ki] > ply) return false;
+    const int16_t di = b.direction_code[m.offset[ki] & (DIRECTION_CODE_SIZE - 1)];
+    for (int j = 1; j <= m.move_count; ++j) {
+        const int kj = m.base + j;
+        if (m.from[kj] == m.from[ki] && m.capture_length[kj] > ply &&
+            b.direction_code[m.offset[kj] & (DIRECTION_CODE_SIZE - 1)] == di) {
+            return true;
         }
     }
+    return false;
+}
+
+void keep_continuing_landings(const Board& b, MoveList& m, int ply) {
+    bool keep[MOVE_LIST_SIZE + 1];
+    for (int i = 1; i <= m.move_count; ++i) keep[i] = !stop_is_dropped(b, m, ply, i);
     compact_moves(m, keep);
 }
 
@@ -495,15 +495,41 @@ void mark_sequence(Board& b, int16_t value) {
     }
 }
 
-int longest_captures(Board& b, MoveList& m, int ply) {
+namespace {
+
+// The jumps of a block played on the board one by one (the jumped piece dead,
+// a man crowned at once under that rule) and their continuations measured:
+// capture_length of every entry, the deepest ply reached and, with COUNT,
+// the complete moves perft counts below the block under the capture rule.
+struct Routes {
+    int depth;
+    uint64_t count;
+};
+
+// Of the block's measured entries, the moves the filter keeps, each
+// counted with its routes.
+uint64_t kept_routes(const Board& b, const MoveList& m, int ply, const Routes& longest, uint64_t all,
+                     uint64_t continuing) {
+    if (m.move_count < 2 || b.rules.rules_no_capture_filter) return all;
+    if (!b.rules.rules_majority_off) return longest.count;
+    uint64_t kept = continuing;
+    for (int i = 1; i <= m.move_count; ++i) {
+        kept += m.capture_length[m.base + i] <= ply && !stop_is_dropped(b, m, ply, i);
+    }
+    return kept;
+}
+
+template <bool COUNT>
+Routes measure_captures(Board& b, MoveList& m, int ply) {
     if (ply > MAX_PLY) {
         m.ply_overflow = true;
-        return ply;
+        return {ply, 1};
     }
     int16_t* sq = b.squares.data();
     const int n = m.move_count, base = m.base;
     const int16_t pieces_to_find = m.pieces_to_find;
-    int longest = 0;
+    Routes longest{0, 0};
+    uint64_t all = 0, continuing = 0;
     for (int i = 1; i <= n; ++i) {
         const int k = base + i;
         const int from = m.from[k], to = from + m.offset[k];
@@ -518,18 +544,30 @@ int longest_captures(Board& b, MoveList& m, int ply) {
         m.move_count = 0;
         m.capture_found = 1;
         add_piece_moves(b, m, to);
-        const int depth = m.move_count > 0 ? longest_captures(b, m, ply + 1) : ply;
+        const Routes below = m.move_count > 0 ? measure_captures<COUNT>(b, m, ply + 1) : Routes{ply, 1};
         m.base = base;
         m.move_count = n;
         sq[to] = SQ_EMPTY;
         sq[jumped] = taken;
         sq[from] = piece;
-        m.capture_length[k] = static_cast<int16_t>(depth);
-        if (depth > longest) longest = depth;
+        m.capture_length[k] = static_cast<int16_t>(below.depth);
+        if (below.depth > longest.depth) longest = {below.depth, 0};
+        if constexpr (COUNT) {
+            if (below.depth == longest.depth) longest.count += below.count;
+            all += below.count;
+            if (below.depth > ply) continuing += below.count;
+        }
     }
     m.pieces_to_find = pieces_to_find;
+    if constexpr (COUNT) longest.count = kept_routes(b, m, ply, longest, all, continuing);
     return longest;
 }
+
+}  // namespace
+
+int longest_captures(Board& b, MoveList& m, int ply) { return measure_captures<false>(b, m, ply).depth; }
+
+uint64_t count_capture_routes(Board& b, MoveList& m, int ply) { return measure_captures<true>(b, m, ply).count; }
 
 void filter_captures(Board& b, MoveList& m, int ply) {
     if (m.move_count < 2) return;

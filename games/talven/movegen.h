@@ -64,6 +64,10 @@ int count_simple_moves(const Board& board);
 bool side_has_capture(const Board& board);
 void mark_sequence(Board& board, int16_t value);
 int longest_captures(Board& board, MoveList& moves, int ply);
+// The complete moves (each capture route one) that the block's captures
+// give under the capture rule, from one pass over the routes: what perft
+// counts at its last ply. Between mark_sequence (SQ_DEAD) and (SQ_EMPTY).
+uint64_t count_capture_routes(Board& board, MoveList& moves, int ply);
 void filter_captures(Board& board, MoveList& moves, int ply);
 void filter_captures_for(Board& board, MoveList& moves, int square);
 int find_move(Board& board, MoveList& moves, int from, int to);

@@ -4,42 +4,41 @@ namespace talven {
 
 namespace {
 
-// True when the filter measured the captures of the block (it needs two).
-inline bool filter_measures(const Board& b, const MoveList& m) {
-    return m.move_count >= 2 && !b.rules.rules_no_capture_filter;
-}
-
 // Fills the current block for the side to move; a continuation's list is
-// already there and is only filtered. scan holds the side's bits when they
-// were read on the unmarked board. True when the capture lengths of the
-// entries are known.
-bool prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation, const SideScan* scan) {
+// already there and is only filtered.
+void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation) {
     if (continuation) {
-        const bool measured = filter_measures(b, m);
         mark_sequence(b, SQ_DEAD);
         filter_captures(b, m, ply);
         mark_sequence(b, SQ_EMPTY);
-        return measured;
+        return;
     }
-    const bool marked = begin_node_list(b, m, scan);
-    const bool measured = m.capture_found && filter_measures(b, m);
+    const bool marked = begin_node_list(b, m, nullptr);
     end_node_list(b, m, ply, marked);
-    return measured;
+}
+
+// The last ply: simple moves counted on the bits, capture routes in one
+// pass over them, without a list of the complete moves.
+uint64_t count_last_ply(Board& b, MoveList& m, int ply, bool continuation) {
+    bool marked = true;
+    if (continuation) {
+        mark_sequence(b, SQ_DEAD);
+    } else if (!top_belongs_to_side(b)) {
+        const SideScan scan = read_side(b);
+        if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
+        marked = begin_node_list(b, m, &scan);
+    } else {
+        marked = begin_node_list(b, m, nullptr);
+    }
+    const uint64_t total = m.capture_found ? count_capture_routes(b, m, ply) : static_cast<uint64_t>(m.move_count);
+    if (marked) mark_sequence(b, SQ_EMPTY);
+    return total;
 }
 
 uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation) {
-    bool measured = false;
-    if (depth == 1 && !continuation && !top_belongs_to_side(b)) {
-        const SideScan scan = read_side(b);
-        if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
-        measured = prepare_node_moves(b, m, ply, false, &scan);
-    } else {
-        measured = prepare_node_moves(b, m, ply, continuation, nullptr);
-    }
-    // On the last ply a measured capture that goes no deeper is one leaf.
-    const bool last_measured = depth == 1 && measured;
+    if (depth == 1) return count_last_ply(b, m, ply, continuation);
+    prepare_node_moves(b, m, ply, continuation);
     const int n = m.move_count, base = m.base;
-    if (depth == 1 && !m.capture_found) return static_cast<uint64_t>(n);
     const int16_t side = b.side_to_move, capture_found = m.capture_found;
     const bool crown_mid = b.rules.rules_crown_mid_capture != 0;
     int16_t* sq = b.squares.data();
@@ -49,10 +48,6 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
     const bool count_replies = depth == 2 && !capture_found;
     for (int i = 1; i <= n; ++i) {
         const int k = base + i;
-        if (last_measured && m.capture_length[k] <= ply) {
-            ++total;
-            continue;
-        }
         if (count_replies) {
             const int from = m.from[k];
             const int replies = count_after_simple_step(b, sq[from], from, from + m.offset[k]);
@@ -94,8 +89,6 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
         }
         if (more) {
             total += perft_node(b, m, depth, ply + 1, true);
-        } else if (depth == 1) {
-            ++total;
         } else {
             b.side_to_move = opponent_of(side);
             total += perft_node(b, m, depth - 1, ply + 1, false);
