@@ -204,8 +204,9 @@ inline void append_step_if(int16_t* const* columns, int& n, int from, int offset
 }
 
 // No capture anywhere: the men with a free step and every king, in scan order.
-void add_simple_moves(const Board& b, Gen& g, const SideView& v, const ScanOrder& order) {
-    const uint64_t step1 = stepping_men(v, v.s1), step2 = stepping_men(v, v.s2);
+void add_simple_moves(const Board& b, Gen& g, const SideScan& scan, const ScanOrder& order) {
+    const SideView& v = scan.view;
+    const uint64_t step1 = scan.steps[0], step2 = scan.steps[1];
     int16_t* const columns[4] = {g.from, g.offset, g.captured, g.score};
     int n = g.n;
     visit_in_scan_order(b, order, step1 | step2 | v.kings, [&](int k) {
@@ -259,30 +260,74 @@ uint64_t sequence_bits(const Board& b) {
     return bits;
 }
 
+// Bits moved n squares toward the side's crowning row (Black's is row 1, at
+// the low bits), or away from it.
+template <bool BLACK>
+inline uint64_t ahead(uint64_t bits, int n) {
+    if constexpr (BLACK) {
+        return bits >> n;
+    } else {
+        return bits << n;
+    }
+}
+
+template <bool BLACK>
+inline uint64_t behind(uint64_t bits, int n) {
+    return ahead<!BLACK>(bits, n);
+}
+
+// The men's free steps along f1 and f2 and their jumps along f1, -f1, f2,
+// -f2 (backward ones only when back is set). f1 is NW for Black and SW for
+// White: n1 and n2 are the shifts of f1 and f2.
+template <bool BLACK>
+inline void find_men_moves(uint64_t men, uint64_t enemy, uint64_t empty, const PaddedLayout& p, bool back,
+                           uint64_t* steps, uint64_t* jumps) {
+    const int n1 = BLACK ? p.long_shift : p.short_shift, n2 = BLACK ? p.short_shift : p.long_shift;
+    steps[0] = men & behind<BLACK>(empty, n1);
+    steps[1] = men & behind<BLACK>(empty, n2);
+    jumps[0] = men & behind<BLACK>(enemy, n1) & behind<BLACK>(empty, 2 * n1);
+    jumps[1] = back ? men & ahead<BLACK>(enemy, n1) & ahead<BLACK>(empty, 2 * n1) : 0;
+    jumps[2] = men & behind<BLACK>(enemy, n2) & behind<BLACK>(empty, 2 * n2);
+    jumps[3] = back ? men & ahead<BLACK>(enemy, n2) & ahead<BLACK>(empty, 2 * n2) : 0;
+}
+
 // The side's view and its capturing pieces, blocked squares counted as
 // neither empty nor an enemy.
-SideScan scan_of(const Board& b, const KeptBits& kept, uint64_t blocked) {
+template <bool BLACK>
+SideScan scan_side_bits(const Board& b, const KeptBits& kept, uint64_t blocked) {
     SideScan scan;
     SideView& v = scan.view;
-    v.black = b.side_to_move == SIDE_BLACK;
+    v.black = BLACK;
     v.empty = b.padded.playable & ~(kept.black | kept.white | blocked);
-    v.own = v.black ? kept.black : kept.white;
-    v.enemy = (v.black ? kept.white : kept.black) & ~blocked;
+    v.own = BLACK ? kept.black : kept.white;
+    v.enemy = (BLACK ? kept.white : kept.black) & ~blocked;
     v.men = v.own & ~kept.kings;
     v.kings = v.own & kept.kings;
-    const int long_shift = b.padded.long_shift, short_shift = b.padded.short_shift;
-    v.f1 = v.black ? b.NW : b.SW;
-    v.f2 = v.black ? b.NE : b.SE;
-    v.s1 = v.black ? -long_shift : short_shift;
-    v.s2 = v.black ? -short_shift : long_shift;
-    const bool back = b.rules.rules_men_back_capture != 0;
-    scan.jumps[0] = jumping_men(v, v.s1);
-    scan.jumps[1] = back ? jumping_men(v, -v.s1) : 0;
-    scan.jumps[2] = jumping_men(v, v.s2);
-    scan.jumps[3] = back ? jumping_men(v, -v.s2) : 0;
+    v.f1 = BLACK ? b.NW : b.SW;
+    v.f2 = BLACK ? b.NE : b.SE;
+    find_men_moves<BLACK>(v.men, v.enemy, v.empty, b.padded, b.rules.rules_men_back_capture != 0, scan.steps,
+                          scan.jumps);
     const uint64_t kings = v.kings ? capturing_kings(b, v.kings) : 0;
     scan.capturing = scan.jumps[0] | scan.jumps[1] | scan.jumps[2] | scan.jumps[3] | kings;
     return scan;
+}
+
+SideScan scan_of(const Board& b, const KeptBits& kept, uint64_t blocked) {
+    return b.side_to_move == SIDE_BLACK ? scan_side_bits<true>(b, kept, blocked)
+                                        : scan_side_bits<false>(b, kept, blocked);
+}
+
+// The replies of the side that moves next (Black when BLACK) from the bits
+// after the other side's step, or -1.
+template <bool BLACK>
+inline int count_replies(const Board& b, uint64_t black, uint64_t white) {
+    const uint64_t men = BLACK ? black : white;
+    if (men & b.kept.kings) return -1;
+    uint64_t steps[2], jumps[4];
+    find_men_moves<BLACK>(men, BLACK ? white : black, b.padded.playable & ~(black | white), b.padded,
+                          b.rules.rules_men_back_capture != 0, steps, jumps);
+    if (jumps[0] | jumps[1] | jumps[2] | jumps[3]) return -1;
+    return __builtin_popcountll(steps[0]) + __builtin_popcountll(steps[1]);
 }
 
 // The side's view on the squares as they stand.
@@ -316,7 +361,7 @@ void scan_side(const Board& b, Gen& g, int16_t side, const SideScan& scan) {
         g.n = 0;
         add_captures(b, g, scan, order);
     } else {
-        add_simple_moves(b, g, v, order);
+        add_simple_moves(b, g, scan, order);
     }
     g.pieces_to_find = pieces_to_find - total;
 }
@@ -415,22 +460,8 @@ void add_piece_moves(Board& b, MoveList& m, int square) {
 POPCOUNT_CLONES int count_after_simple_step(const Board& b, int16_t piece, int from, int to) {
     if (reaches_crown(b, piece, to)) return -1;
     const uint64_t change = padded_bit(b.padded, from) | padded_bit(b.padded, to);
-    const bool black_moved = (piece & 2) != 0;
-    const uint64_t black = black_moved ? b.kept.black ^ change : b.kept.black;
-    const uint64_t white = black_moved ? b.kept.white : b.kept.white ^ change;
-    const uint64_t own = black_moved ? white : black;
-    if (own & b.kept.kings) return -1;
-    const int long_shift = b.padded.long_shift, short_shift = b.padded.short_shift;
-    // The side to move next: White when Black moved.
-    const int s1 = black_moved ? short_shift : -long_shift, s2 = black_moved ? long_shift : -short_shift;
-    SideView v{};
-    v.empty = b.padded.playable & ~(black | white);
-    v.men = own;
-    v.enemy = black_moved ? black : white;
-    uint64_t jumps = jumping_men(v, s1) | jumping_men(v, s2);
-    if (b.rules.rules_men_back_capture) jumps |= jumping_men(v, -s1) | jumping_men(v, -s2);
-    if (jumps) return -1;
-    return __builtin_popcountll(stepping_men(v, s1)) + __builtin_popcountll(stepping_men(v, s2));
+    if (piece & 2) return count_replies<false>(b, b.kept.black ^ change, b.kept.white);
+    return count_replies<true>(b, b.kept.black, b.kept.white ^ change);
 }
 
 SideScan read_side(const Board& b) { return scan_of(b, b.kept, top_belongs_to_side(b) ? sequence_bits(b) : 0); }
@@ -440,7 +471,7 @@ void generate_side_moves(Board& b, MoveList& m) {
     generate_side_moves(b, m, scan_of(b, b.kept, marked_bits(b)));
 }
 
-void generate_side_moves(Board& b, MoveList& m, const SideScan& scan) {
+POPCOUNT_CLONES void generate_side_moves(Board& b, MoveList& m, const SideScan& scan) {
     m.capture_found = 0;
     m.move_count = 0;
     Gen g = open_gen(b, m);
@@ -461,7 +492,7 @@ int count_simple_moves(const Board& b) { return count_simple_moves(b, scan_of_sq
 POPCOUNT_CLONES int count_simple_moves(const Board& b, const SideScan& scan) {
     if (scan.capturing) return -1;
     const SideView& v = scan.view;
-    int count = __builtin_popcountll(stepping_men(v, v.s1)) + __builtin_popcountll(stepping_men(v, v.s2));
+    int count = __builtin_popcountll(scan.steps[0]) + __builtin_popcountll(scan.steps[1]);
     for (uint64_t kings = v.kings; kings; kings &= kings - 1) {
         count_king_simple_moves(b, b.padded.square[lowest_padded(kings)], count);
     }

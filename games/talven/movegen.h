@@ -22,7 +22,6 @@ void slide_king(Board& board, MoveList& moves, int square, int direction);
 struct SideView {
     uint64_t empty, own, enemy, men, kings;
     int f1, f2;  // forward directions of the side's men (array offsets)
-    int s1, s2;  // the same as shifts of the bits
     bool black;
 };
 
@@ -30,15 +29,10 @@ struct SideView {
 // once for a capture test and the generation that may follow it.
 struct SideScan {
     SideView view;
+    uint64_t steps[2];   // men with a free step along f1, f2
     uint64_t jumps[4];   // men that can jump along f1, -f1, f2, -f2
     uint64_t capturing;  // the jumping men and the kings that can capture
 };
-// The men whose step along the shift s is free, and those that can jump.
-inline uint64_t stepping_men(const SideView& v, int s) { return v.men & shift_by(v.empty, -s); }
-inline uint64_t jumping_men(const SideView& v, int s) {
-    return v.men & shift_by(v.enemy, -s) & shift_by(v.empty, -2 * s);
-}
-
 // From the kept bits; the squares of the side's own sequence, when it is in
 // one, count as blocked.
 SideScan read_side(const Board& board);

@@ -35,80 +35,102 @@ uint64_t count_last_ply(Board& b, MoveList& m, int ply, bool continuation) {
     return total;
 }
 
+uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation);
+
+// One step played on the board from one square to another, jumping the
+// piece on jumped (0 for a simple step), its continuation or the other side's
+// reply counted, the board put back. The continuation's block starts at
+// child_base.
+uint64_t perft_step(Board& b, MoveList& m, int depth, int ply, int from, int to, int jumped, int child_base) {
+    int16_t* sq = b.squares.data();
+    const int16_t side = b.side_to_move, piece = sq[from];
+    const int n = m.move_count, base = m.base;
+    const int16_t capture_found = m.capture_found;
+    const KeptBits kept = b.kept;
+    sq[from] = SQ_EMPTY;
+    sq[to] = piece;
+    move_kept(b, piece, from, to);
+    int16_t taken = 0;
+    if (jumped) {
+        taken = sq[jumped];
+        --b.piece_count[taken];
+        sq[jumped] = SQ_EMPTY;
+        take_kept(b, jumped);
+    }
+    push_capture(b, jumped);
+    m.base = child_base;
+    const bool crown_mid = b.rules.rules_crown_mid_capture != 0;
+    const bool crowns = reaches_crown(b, piece, to);
+    if (crown_mid && crowns) sq[to] = piece | 1;
+    bool more = false;
+    if (jumped) {
+        generate_continuation(b, m, to);
+        more = m.move_count > 0;
+    }
+    if (!more && crowns) sq[to] = piece | 1;
+    const bool crowned = sq[to] != piece;
+    if (crowned) {
+        crown_kept(b, to);
+        --b.piece_count[piece];
+        ++b.piece_count[piece | 1];
+    }
+    uint64_t total = 0;
+    if (more) {
+        total = perft_node(b, m, depth, ply + 1, true);
+    } else {
+        b.side_to_move = opponent_of(side);
+        total = perft_node(b, m, depth - 1, ply + 1, false);
+        b.side_to_move = side;
+    }
+    if (crowned) {
+        ++b.piece_count[piece];
+        --b.piece_count[piece | 1];
+    }
+    --b.capture_stack.top;
+    m.base = base;
+    m.move_count = n;
+    m.capture_found = capture_found;
+    b.kept = kept;
+    sq[to] = SQ_EMPTY;
+    sq[from] = piece;
+    if (jumped) {
+        sq[jumped] = taken;
+        ++b.piece_count[taken];
+    }
+    return total;
+}
+
+// Two plies from the end, a side without a capture and without a king: its
+// men's steps taken from the bits, their replies counted on the bits where
+// they can be, no list.
+uint64_t count_two_plies(Board& b, MoveList& m, int ply, const SideScan& scan) {
+    uint64_t total = 0;
+    const int directions[2] = {scan.view.f1, scan.view.f2};
+    for (int j = 0; j < 2; ++j) {
+        for (uint64_t men = scan.steps[j]; men; men &= men - 1) {
+            const int from = b.padded.square[lowest_padded(men)], to = from + directions[j];
+            const int replies = count_after_simple_step(b, b.squares[from], from, to);
+            total += replies >= 0 ? static_cast<uint64_t>(replies) : perft_step(b, m, 2, ply, from, to, 0, m.base);
+        }
+    }
+    return total;
+}
+
 uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation) {
     if (depth == 1) return count_last_ply(b, m, ply, continuation);
+    if (depth == 2 && !continuation && !top_belongs_to_side(b)) {
+        const SideScan scan = read_side(b);
+        if (!scan.capturing && !scan.view.kings) return count_two_plies(b, m, ply, scan);
+    }
     prepare_node_moves(b, m, ply, continuation);
     const int n = m.move_count, base = m.base;
-    const int16_t side = b.side_to_move, capture_found = m.capture_found;
-    const bool crown_mid = b.rules.rules_crown_mid_capture != 0;
-    int16_t* sq = b.squares.data();
+    const bool capture_found = m.capture_found != 0;
     uint64_t total = 0;
-    // Two plies from the end a simple step's replies are counted on the bits
-    // where they can be.
-    const bool count_replies = depth == 2 && !capture_found;
     for (int i = 1; i <= n; ++i) {
         const int k = base + i;
-        if (count_replies) {
-            const int from = m.from[k];
-            const int replies = count_after_simple_step(b, sq[from], from, from + m.offset[k]);
-            if (replies >= 0) {
-                total += static_cast<uint64_t>(replies);
-                continue;
-            }
-        }
         const int from = m.from[k], to = from + m.offset[k];
-        const int16_t piece = sq[from];
-        const KeptBits kept = b.kept;
-        sq[from] = SQ_EMPTY;
-        sq[to] = piece;
-        move_kept(b, piece, from, to);
-        int jumped = 0;
-        int16_t taken = 0;
-        if (capture_found) {
-            jumped = jumped_square(m, k, piece);
-            taken = sq[jumped];
-            --b.piece_count[taken];
-            sq[jumped] = SQ_EMPTY;
-            take_kept(b, jumped);
-        }
-        push_capture(b, jumped);
-        m.base = base + n;
-        const bool crowns = reaches_crown(b, piece, to);
-        if (crown_mid && crowns) sq[to] = piece | 1;
-        bool more = false;
-        if (capture_found) {
-            generate_continuation(b, m, to);
-            more = m.move_count > 0;
-        }
-        if (!more && crowns) sq[to] = piece | 1;
-        const bool crowned = sq[to] != piece;
-        if (crowned) {
-            crown_kept(b, to);
-            --b.piece_count[piece];
-            ++b.piece_count[piece | 1];
-        }
-        if (more) {
-            total += perft_node(b, m, depth, ply + 1, true);
-        } else {
-            b.side_to_move = opponent_of(side);
-            total += perft_node(b, m, depth - 1, ply + 1, false);
-            b.side_to_move = side;
-        }
-        if (crowned) {
-            ++b.piece_count[piece];
-            --b.piece_count[piece | 1];
-        }
-        --b.capture_stack.top;
-        m.base = base;
-        m.move_count = n;
-        m.capture_found = capture_found;
-        b.kept = kept;
-        sq[to] = SQ_EMPTY;
-        sq[from] = piece;
-        if (capture_found) {
-            sq[jumped] = taken;
-            ++b.piece_count[taken];
-        }
+        const int jumped = capture_found ? jumped_square(m, k, b.squares[from]) : 0;
+        total += perft_step(b, m, depth, ply, from, to, jumped, base + n);
     }
     return total;
 }
