@@ -347,7 +347,7 @@ void walk_scan_list(const Board& b, Gen& g, int16_t side) {
 // pieces; then the square list is walked as it is. Otherwise the list is
 // built from the side's bits: only the capturing pieces when there is a
 // capture, else the simple moves of every piece, in scan order.
-void scan_side(const Board& b, Gen& g, int16_t side, const SideScan& scan) {
+POPCOUNT_CLONES void scan_side(const Board& b, Gen& g, int16_t side, const SideScan& scan) {
     const SideView& v = scan.view;
     const int total = __builtin_popcountll(v.own);
     if ((g.pieces_to_find >= 0 && g.pieces_to_find < total) || g.room - g.n < UNCHECKED_ROOM || g.capture_found) {
@@ -550,8 +550,98 @@ uint64_t kept_routes(const Board& b, const MoveList& m, int ply, const Routes& l
     return kept;
 }
 
+// A man's jumps on the bits: its directions as shifts and the squares where
+// it would be crowned in the middle of a capture (none without that rule).
+struct ManJumpBits {
+    int shifts[4];
+    int directions;
+    uint64_t crown;
+    bool filtered;  // the majority rule applies
+};
+
+// The captures of a man standing on `at` as the level made at ply, on the
+// enemy pieces still to be taken and the squares free to land on (count 0:
+// no capture). Under free choice every man's capture is kept: its
+// directions differ. board_needed: a crowning or the ply limit, which the
+// board must measure.
+Routes man_routes(const ManJumpBits& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed) {
+    Routes longest{ply, 0};
+    uint64_t all = 0;
+    int n = 0;
+    if (ply > MAX_PLY) board_needed = true;
+    for (int j = 0; j < r.directions && !board_needed; ++j) {
+        const uint64_t over = shift_by(at, r.shifts[j]), land = shift_by(over, r.shifts[j]);
+        if (!(over & enemy) || !(land & empty)) continue;
+        ++n;
+        if (land & r.crown) {
+            board_needed = true;
+            break;
+        }
+        Routes below = man_routes(r, land, enemy & ~over, (empty | at) & ~land, ply + 1, board_needed);
+        if (below.count == 0) below = {ply, 1};
+        if (below.depth > longest.depth) longest = {below.depth, 0};
+        if (below.depth == longest.depth) longest.count += below.count;
+        all += below.count;
+    }
+    if (n == 0) return {ply, 0};
+    return {longest.depth, n >= 2 && r.filtered ? longest.count : all};
+}
+
+ManJumpBits man_jump_bits(const Board& b, const SideView& v) {
+    const int long_shift = b.padded.long_shift, short_shift = b.padded.short_shift;
+    const int s1 = v.black ? -long_shift : short_shift, s2 = v.black ? -short_shift : long_shift;
+    ManJumpBits r{{s1, s2, -s1, -s2}, b.rules.rules_men_back_capture ? 4 : 2, 0,
+                  !b.rules.rules_majority_off && !b.rules.rules_no_capture_filter};
+    if (b.rules.rules_crown_mid_capture) r.crown = b.padded.row_bits[v.black ? 1 : b.height];
+    return r;
+}
+
+// The routes below a man's first jump from the bits; false when the board
+// must measure them.
+bool man_routes_from(const Board& b, const ManJumpBits& r, const SideView& v, int from, int to, int jumped, int ply,
+                     Routes& below) {
+    const PaddedLayout& p = b.padded;
+    const uint64_t at = padded_bit(p, to);
+    if (at & r.crown) return false;
+    bool board_needed = false;
+    below = man_routes(r, at, v.enemy & ~padded_bit(p, jumped), (v.empty | padded_bit(p, from)) & ~at, ply + 1,
+                       board_needed);
+    if (below.count == 0) below = {ply, 1};
+    return !board_needed;
+}
+
 template <bool COUNT>
-Routes measure_captures(Board& b, MoveList& m, int ply) {
+Routes measure_captures(Board& b, MoveList& m, int ply, const SideView* men);
+
+// Entry k of the block played on the board, its continuation listed behind
+// the block and measured, the board and the block put back.
+template <bool COUNT>
+Routes measure_step(Board& b, MoveList& m, int ply, int k, int16_t piece, int jumped) {
+    int16_t* sq = b.squares.data();
+    const int n = m.move_count, base = m.base;
+    const int from = m.from[k], to = from + m.offset[k];
+    const int16_t taken = sq[jumped];
+    sq[from] = SQ_EMPTY;
+    sq[jumped] = SQ_DEAD;
+    sq[to] = piece;
+    if (b.rules.rules_crown_mid_capture && reaches_crown(b, piece, to)) sq[to] = piece | 1;
+    m.base = base + n;
+    m.move_count = 0;
+    m.capture_found = 1;
+    add_piece_moves(b, m, to);
+    const Routes below = m.move_count > 0 ? measure_captures<COUNT>(b, m, ply + 1, nullptr) : Routes{ply, 1};
+    m.base = base;
+    m.move_count = n;
+    sq[to] = SQ_EMPTY;
+    sq[jumped] = taken;
+    sq[from] = piece;
+    return below;
+}
+
+// men: the side's view on the bits, whose men's routes are measured there
+// (a count's first level), or nullptr.
+template <bool COUNT>
+Routes measure_captures(Board& b, MoveList& m, int ply, const SideView* men) {
     if (ply > MAX_PLY) {
         m.ply_overflow = true;
         return {ply, 1};
@@ -561,26 +651,16 @@ Routes measure_captures(Board& b, MoveList& m, int ply) {
     const int16_t pieces_to_find = m.pieces_to_find;
     Routes longest{0, 0};
     uint64_t all = 0, continuing = 0;
+    const ManJumpBits man_bits = men ? man_jump_bits(b, *men) : ManJumpBits{};
     for (int i = 1; i <= n; ++i) {
         const int k = base + i;
         const int from = m.from[k], to = from + m.offset[k];
         const int16_t piece = sq[from];
         const int jumped = jumped_square(m, k, piece);
-        const int16_t taken = sq[jumped];
-        sq[from] = SQ_EMPTY;
-        sq[jumped] = SQ_DEAD;
-        sq[to] = piece;
-        if (b.rules.rules_crown_mid_capture && reaches_crown(b, piece, to)) sq[to] = piece | 1;
-        m.base = base + n;
-        m.move_count = 0;
-        m.capture_found = 1;
-        add_piece_moves(b, m, to);
-        const Routes below = m.move_count > 0 ? measure_captures<COUNT>(b, m, ply + 1) : Routes{ply, 1};
-        m.base = base;
-        m.move_count = n;
-        sq[to] = SQ_EMPTY;
-        sq[jumped] = taken;
-        sq[from] = piece;
+        Routes below;
+        if (!men || is_king(piece) || !man_routes_from(b, man_bits, *men, from, to, jumped, ply, below)) {
+            below = measure_step<COUNT>(b, m, ply, k, piece, jumped);
+        }
         m.capture_length[k] = static_cast<int16_t>(below.depth);
         if (below.depth > longest.depth) longest = {below.depth, 0};
         if constexpr (COUNT) {
@@ -596,9 +676,11 @@ Routes measure_captures(Board& b, MoveList& m, int ply) {
 
 }  // namespace
 
-int longest_captures(Board& b, MoveList& m, int ply) { return measure_captures<false>(b, m, ply).depth; }
+int longest_captures(Board& b, MoveList& m, int ply) { return measure_captures<false>(b, m, ply, nullptr).depth; }
 
-uint64_t count_capture_routes(Board& b, MoveList& m, int ply) { return measure_captures<true>(b, m, ply).count; }
+uint64_t count_capture_routes(Board& b, MoveList& m, int ply, const SideScan* scan) {
+    return measure_captures<true>(b, m, ply, scan ? &scan->view : nullptr).count;
+}
 
 void filter_captures(Board& b, MoveList& m, int ply) {
     if (m.move_count < 2) return;

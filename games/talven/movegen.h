@@ -61,7 +61,9 @@ int longest_captures(Board& board, MoveList& moves, int ply);
 // The complete moves (each capture route one) that the block's captures
 // give under the capture rule, from one pass over the routes: what perft
 // counts at its last ply. Between mark_sequence (SQ_DEAD) and (SQ_EMPTY).
-uint64_t count_capture_routes(Board& board, MoveList& moves, int ply);
+// With the side's scan (read_side on the kept bits), the men's routes are
+// followed on the bits.
+uint64_t count_capture_routes(Board& board, MoveList& moves, int ply, const SideScan* scan = nullptr);
 void filter_captures(Board& board, MoveList& moves, int ply);
 void filter_captures_for(Board& board, MoveList& moves, int square);
 int find_move(Board& board, MoveList& moves, int from, int to);

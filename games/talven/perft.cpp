@@ -20,13 +20,15 @@ void prepare_node_moves(Board& b, MoveList& m, int ply, bool continuation) {
 // The last ply: simple moves counted on the bits, capture routes in one
 // pass over them, without a list of the complete moves.
 uint64_t count_last_ply(Board& b, MoveList& m, int ply, bool continuation) {
+    if (!continuation && !top_belongs_to_side(b)) {
+        const SideScan scan = read_side(b);
+        if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
+        begin_node_list(b, m, &scan);
+        return count_capture_routes(b, m, ply, &scan);
+    }
     bool marked = true;
     if (continuation) {
         mark_sequence(b, SQ_DEAD);
-    } else if (!top_belongs_to_side(b)) {
-        const SideScan scan = read_side(b);
-        if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
-        marked = begin_node_list(b, m, &scan);
     } else {
         marked = begin_node_list(b, m, nullptr);
     }
