@@ -317,19 +317,6 @@ SideScan scan_of(const Board& b, const KeptBits& kept, uint64_t blocked) {
                                         : scan_side_bits<false>(b, kept, blocked);
 }
 
-// The replies of the side that moves next (Black when BLACK) from the bits
-// after the other side's step, or -1.
-template <bool BLACK>
-inline int count_replies(const Board& b, uint64_t black, uint64_t white) {
-    const uint64_t men = BLACK ? black : white;
-    if (men & b.kept.kings) return -1;
-    uint64_t steps[2], jumps[4];
-    find_men_moves<BLACK>(men, BLACK ? white : black, b.padded.playable & ~(black | white), b.padded,
-                          b.rules.rules_men_back_capture != 0, steps, jumps);
-    if (jumps[0] | jumps[1] | jumps[2] | jumps[3]) return -1;
-    return __builtin_popcountll(steps[0]) + __builtin_popcountll(steps[1]);
-}
-
 // The side's view on the squares as they stand.
 SideScan scan_of_squares(const Board& b) { return scan_of(b, read_kept_bits(b, b.padded), marked_bits(b)); }
 
@@ -455,13 +442,6 @@ void add_piece_moves(Board& b, MoveList& m, int square) {
     Gen g = open_gen(b, m);
     add_piece_gen(b, g, square);
     close_gen(m, g);
-}
-
-POPCOUNT_CLONES int count_after_simple_step(const Board& b, int16_t piece, int from, int to) {
-    if (reaches_crown(b, piece, to)) return -1;
-    const uint64_t change = padded_bit(b.padded, from) | padded_bit(b.padded, to);
-    if (piece & 2) return count_replies<false>(b, b.kept.black ^ change, b.kept.white);
-    return count_replies<true>(b, b.kept.black, b.kept.white ^ change);
 }
 
 SideScan read_side(const Board& b) { return scan_of(b, b.kept, top_belongs_to_side(b) ? sequence_bits(b) : 0); }
@@ -610,6 +590,64 @@ bool man_routes_from(const Board& b, const ManJumpBits& r, const SideView& v, in
     return !board_needed;
 }
 
+// Perft's count of a side's men's capture routes on the bits: their first
+// jumps along f1, -f1, f2, -f2 (the jumps of find_men_moves) and the routes
+// below them under the capture rule; -1 when the board must count them (a
+// crowning in the middle of a capture, the ply limit).
+int64_t count_men_captures(const Board& b, bool black, const uint64_t* jumps, uint64_t enemy, uint64_t empty, int ply) {
+    SideView side{};
+    side.black = black;
+    const ManJumpBits r = man_jump_bits(b, side);
+    const int shifts[4] = {r.shifts[0], r.shifts[2], r.shifts[1], r.shifts[3]};
+    Routes longest{ply, 0};
+    uint64_t all = 0;
+    int n = 0;
+    bool board_needed = false;
+    for (int j = 0; j < 4; ++j) {
+        for (uint64_t men = jumps[j]; men && !board_needed; men &= men - 1) {
+            const uint64_t from = men & (~men + 1);
+            const uint64_t over = shift_by(from, shifts[j]), land = shift_by(over, shifts[j]);
+            if (land & r.crown) return -1;
+            ++n;
+            Routes below = man_routes(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed);
+            if (below.count == 0) below = {ply, 1};
+            if (below.depth > longest.depth) longest = {below.depth, 0};
+            if (below.depth == longest.depth) longest.count += below.count;
+            all += below.count;
+        }
+    }
+    if (board_needed) return -1;
+    return static_cast<int64_t>(n >= 2 && r.filtered ? longest.count : all);
+}
+
+// The replies of the side that moves next (Black when BLACK) from the bits
+// after the other side's step, or -1.
+template <bool BLACK>
+inline int count_replies(const Board& b, uint64_t black, uint64_t white, int ply) {
+    const uint64_t men = BLACK ? black : white;
+    if (men & b.kept.kings) return -1;
+    uint64_t steps[2], jumps[4];
+    find_men_moves<BLACK>(men, BLACK ? white : black, b.padded.playable & ~(black | white), b.padded,
+                          b.rules.rules_men_back_capture != 0, steps, jumps);
+    if (jumps[0] | jumps[1] | jumps[2] | jumps[3]) {
+        const uint64_t enemy = BLACK ? white : black, empty = b.padded.playable & ~(black | white);
+        const int64_t routes = count_men_captures(b, BLACK, jumps, enemy, empty, ply);
+        return routes > INT32_MAX ? -1 : static_cast<int>(routes);
+    }
+    return __builtin_popcountll(steps[0]) + __builtin_popcountll(steps[1]);
+}
+
+}  // namespace
+
+POPCOUNT_CLONES int count_after_simple_step(const Board& b, int16_t piece, int from, int to, int ply) {
+    if (reaches_crown(b, piece, to)) return -1;
+    const uint64_t change = padded_bit(b.padded, from) | padded_bit(b.padded, to);
+    if (piece & 2) return count_replies<false>(b, b.kept.black ^ change, b.kept.white, ply);
+    return count_replies<true>(b, b.kept.black, b.kept.white ^ change, ply);
+}
+
+namespace {
+
 template <bool COUNT>
 Routes measure_captures(Board& b, MoveList& m, int ply, const SideView* men);
 
@@ -677,6 +715,11 @@ Routes measure_captures(Board& b, MoveList& m, int ply, const SideView* men) {
 }  // namespace
 
 int longest_captures(Board& b, MoveList& m, int ply) { return measure_captures<false>(b, m, ply, nullptr).depth; }
+
+int64_t count_men_capture_routes(const Board& b, const SideScan& scan, int ply) {
+    if (scan.view.kings) return -1;
+    return count_men_captures(b, scan.view.black, scan.jumps, scan.view.enemy, scan.view.empty, ply);
+}
 
 uint64_t count_capture_routes(Board& b, MoveList& m, int ply, const SideScan* scan) {
     return measure_captures<true>(b, m, ply, scan ? &scan->view : nullptr).count;

@@ -46,10 +46,10 @@ void generate_side_moves(Board& board, MoveList& moves, const SideScan& scan);
 // reference for the generation from bits.
 void walk_side_moves(Board& board, MoveList& moves);
 int count_simple_moves(const Board& board, const SideScan& scan);
-// The other side's moves after the side to move's simple step of the piece,
-// from the bits alone: -1 when they need the board (a crowning, a king of
-// the side to count, or a capture).
-int count_after_simple_step(const Board& board, int16_t piece, int from, int to);
+// The other side's moves at ply (a capture route each) after the side to
+// move's simple step of the piece, from the bits alone: -1 when they need
+// the board (a crowning, a king of the side to count).
+int count_after_simple_step(const Board& board, int16_t piece, int from, int to, int ply);
 void generate_piece_moves(Board& board, MoveList& moves, int square);
 // The number of moves generate_side_moves would list when the side has no
 // capture, or -1 when it has one (no marked squares).
@@ -64,6 +64,9 @@ int longest_captures(Board& board, MoveList& moves, int ply);
 // With the side's scan (read_side on the kept bits), the men's routes are
 // followed on the bits.
 uint64_t count_capture_routes(Board& board, MoveList& moves, int ply, const SideScan* scan = nullptr);
+// The same for a side without a king from its scan alone; -1 when the list
+// and the board are needed (a king, a crowning in the middle of a capture).
+int64_t count_men_capture_routes(const Board& board, const SideScan& scan, int ply);
 void filter_captures(Board& board, MoveList& moves, int ply);
 void filter_captures_for(Board& board, MoveList& moves, int square);
 int find_move(Board& board, MoveList& moves, int from, int to);

@@ -23,6 +23,8 @@ uint64_t count_last_ply(Board& b, MoveList& m, int ply, bool continuation) {
     if (!continuation && !top_belongs_to_side(b)) {
         const SideScan scan = read_side(b);
         if (!scan.capturing) return static_cast<uint64_t>(count_simple_moves(b, scan));
+        const int64_t routes = count_men_capture_routes(b, scan, ply);
+        if (routes >= 0) return static_cast<uint64_t>(routes);
         begin_node_list(b, m, &scan);
         return count_capture_routes(b, m, ply, &scan);
     }
@@ -111,7 +113,7 @@ uint64_t count_two_plies(Board& b, MoveList& m, int ply, const SideScan& scan) {
     for (int j = 0; j < 2; ++j) {
         for (uint64_t men = scan.steps[j]; men; men &= men - 1) {
             const int from = b.padded.square[lowest_padded(men)], to = from + directions[j];
-            const int replies = count_after_simple_step(b, b.squares[from], from, to);
+            const int replies = count_after_simple_step(b, b.squares[from], from, to, ply + 1);
             total += replies >= 0 ? static_cast<uint64_t>(replies) : perft_step(b, m, 2, ply, from, to, 0, m.base);
         }
     }

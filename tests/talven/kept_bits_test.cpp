@@ -82,6 +82,16 @@ void random_position(Board& b, vocab::Random& r) {
     count_pieces(b);
 }
 
+// The side's kings made men again where a man may stand.
+void crown_none(Board& b, int16_t side) {
+    for (int n = 1; n <= b.playable_count; ++n) {
+        const int square = b.playable_squares[n];
+        const int16_t code = b.squares[square];
+        if (code == (side | 1) && !(b.crown_row[square] & side)) b.squares[square] = side;
+    }
+    count_pieces(b);
+}
+
 // Pieces of the other side taken earlier in a sequence of the side to move:
 // their squares emptied and pushed on the capture stack.
 void take_some_pieces(Board& b, vocab::Random& r) {
@@ -231,9 +241,10 @@ TEST(KeptBits, CaptureRoutesCountedInOnePassEqualTheRoutesPlayedOut) {
     auto b = talven_test::new_heap_board();
     auto m = std::make_unique<MoveList>();
     vocab::Random r{1997};
-    int positions = 0, branching = 0;
+    int positions = 0, branching = 0, men_only = 0;
     while (positions < 800) {
         random_position(*b, r);
+        if (r.next() % 2) crown_none(*b, b->side_to_move);
         b->rules.rules_no_capture_filter = static_cast<int16_t>(r.next() % 5 == 0);
         m->base = 0;
         m->pieces_to_find = -1;
@@ -244,8 +255,16 @@ TEST(KeptBits, CaptureRoutesCountedInOnePassEqualTheRoutesPlayedOut) {
         filter_captures(*b, *m, 1);
         const uint64_t played = routes_played(*b, *m, 1);
         ASSERT_EQ(counted, played) << describe(*b) << " no filter " << b->rules.rules_no_capture_filter;
+        // A side without a king is counted on the bits alone where it can be.
+        const int64_t on_bits = count_men_capture_routes(*b, read_side(*b), 1);
+        if (on_bits >= 0) {
+            ++men_only;
+            ASSERT_EQ(static_cast<uint64_t>(on_bits), played) << describe(*b);
+        }
         branching += played > static_cast<uint64_t>(m->move_count);
     }
-    // Many positions have routes that branch after the first jump.
+    // Many positions have routes that branch after the first jump; many are
+    // counted on the bits.
     EXPECT_GT(branching, 50);
+    EXPECT_GT(men_only, 100);
 }
