@@ -530,94 +530,145 @@ uint64_t kept_routes(const Board& b, const MoveList& m, int ply, const Routes& l
     return kept;
 }
 
-// A man's jumps on the bits: its directions as shifts and the squares where
-// it would be crowned in the middle of a capture (none without that rule).
-struct ManJumpBits {
-    int shifts[4];
-    int directions;
+// A side's men's captures on the bits: the shifts of f1 and f2, backward
+// jumps, the squares where a man is crowned in the middle of a capture (none
+// without that rule) and whether the majority rule applies.
+struct MenCaptureRules {
+    int n1, n2;
+    bool back;
     uint64_t crown;
-    bool filtered;  // the majority rule applies
+    bool filtered;
 };
+
+MenCaptureRules men_capture_rules(const Board& b, bool black) {
+    const PaddedLayout& p = b.padded;
+    MenCaptureRules r{black ? p.long_shift : p.short_shift, black ? p.short_shift : p.long_shift,
+                      b.rules.rules_men_back_capture != 0, 0,
+                      !b.rules.rules_majority_off && !b.rules.rules_no_capture_filter};
+    if (b.rules.rules_crown_mid_capture) r.crown = p.row_bits[black ? 1 : b.height];
+    return r;
+}
+
+// One step of a man along diagonal J: f1, -f1, f2, -f2.
+template <bool BLACK, int J>
+inline uint64_t man_step(const MenCaptureRules& r, uint64_t bits) {
+    const int n = J < 2 ? r.n1 : r.n2;
+    return J % 2 == 0 ? ahead<BLACK>(bits, n) : behind<BLACK>(bits, n);
+}
+
+// A level of captures: the routes below each, tallied under the rule.
+struct RouteTally {
+    Routes longest;
+    uint64_t all = 0;
+    int n = 0;
+    void add(const Routes& below, uint64_t times = 1) {
+        if (below.depth > longest.depth) longest = {below.depth, 0};
+        if (below.depth == longest.depth) longest.count += below.count * times;
+        all += below.count * times;
+        n += static_cast<int>(times);
+    }
+    Routes result(const MenCaptureRules& r) const { return {longest.depth, n >= 2 && r.filtered ? longest.count : all}; }
+};
+
+// A capture made at ply whose man has no further jump is one route.
+inline Routes continued(const Routes& below, int ply) { return below.count == 0 ? Routes{ply, 1} : below; }
+
+template <bool BLACK>
+Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed);
+
+// The man's jump from `at` along J, if it has one, added to the tally.
+template <bool BLACK, int J>
+inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply,
+                     bool& board_needed, RouteTally& t) {
+    if ((J % 2 == 1 && !r.back) || board_needed) return;
+    const uint64_t over = man_step<BLACK, J>(r, at) & enemy;
+    const uint64_t land = man_step<BLACK, J>(r, over) & empty;
+    if (!land) return;
+    if (land & r.crown) {
+        board_needed = true;
+        return;
+    }
+    t.add(continued(man_routes<BLACK>(r, land, enemy & ~over, (empty | at) & ~land, ply + 1, board_needed), ply));
+}
 
 // The captures of a man standing on `at` as the level made at ply, on the
 // enemy pieces still to be taken and the squares free to land on (count 0:
 // no capture). Under free choice every man's capture is kept: its
 // directions differ. board_needed: a crowning or the ply limit, which the
 // board must measure.
-Routes man_routes(const ManJumpBits& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed) {
-    Routes longest{ply, 0};
-    uint64_t all = 0;
-    int n = 0;
+template <bool BLACK>
+Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed) {
     if (ply > MAX_PLY) board_needed = true;
-    for (int j = 0; j < r.directions && !board_needed; ++j) {
-        const uint64_t over = shift_by(at, r.shifts[j]), land = shift_by(over, r.shifts[j]);
-        if (!(over & enemy) || !(land & empty)) continue;
-        ++n;
-        if (land & r.crown) {
-            board_needed = true;
-            break;
-        }
-        Routes below = man_routes(r, land, enemy & ~over, (empty | at) & ~land, ply + 1, board_needed);
-        if (below.count == 0) below = {ply, 1};
-        if (below.depth > longest.depth) longest = {below.depth, 0};
-        if (below.depth == longest.depth) longest.count += below.count;
-        all += below.count;
-    }
-    if (n == 0) return {ply, 0};
-    return {longest.depth, n >= 2 && r.filtered ? longest.count : all};
-}
-
-ManJumpBits man_jump_bits(const Board& b, const SideView& v) {
-    const int long_shift = b.padded.long_shift, short_shift = b.padded.short_shift;
-    const int s1 = v.black ? -long_shift : short_shift, s2 = v.black ? -short_shift : long_shift;
-    ManJumpBits r{{s1, s2, -s1, -s2}, b.rules.rules_men_back_capture ? 4 : 2, 0,
-                  !b.rules.rules_majority_off && !b.rules.rules_no_capture_filter};
-    if (b.rules.rules_crown_mid_capture) r.crown = b.padded.row_bits[v.black ? 1 : b.height];
-    return r;
+    RouteTally t{{ply, 0}};
+    man_jump<BLACK, 0>(r, at, enemy, empty, ply, board_needed, t);
+    man_jump<BLACK, 1>(r, at, enemy, empty, ply, board_needed, t);
+    man_jump<BLACK, 2>(r, at, enemy, empty, ply, board_needed, t);
+    man_jump<BLACK, 3>(r, at, enemy, empty, ply, board_needed, t);
+    return t.n == 0 ? Routes{ply, 0} : t.result(r);
 }
 
 // The routes below a man's first jump from the bits; false when the board
 // must measure them.
-bool man_routes_from(const Board& b, const ManJumpBits& r, const SideView& v, int from, int to, int jumped, int ply,
-                     Routes& below) {
+bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v, int from, int to, int jumped,
+                     int ply, Routes& below) {
     const PaddedLayout& p = b.padded;
     const uint64_t at = padded_bit(p, to);
     if (at & r.crown) return false;
     bool board_needed = false;
-    below = man_routes(r, at, v.enemy & ~padded_bit(p, jumped), (v.empty | padded_bit(p, from)) & ~at, ply + 1,
-                       board_needed);
-    if (below.count == 0) below = {ply, 1};
+    const uint64_t enemy = v.enemy & ~padded_bit(p, jumped), empty = (v.empty | padded_bit(p, from)) & ~at;
+    below = continued(v.black ? man_routes<true>(r, at, enemy, empty, ply + 1, board_needed)
+                              : man_routes<false>(r, at, enemy, empty, ply + 1, board_needed),
+                      ply);
     return !board_needed;
+}
+
+// The first jumps along J of the men in `jumpers` (those of find_men_moves):
+// the landings from which no man could jump again, even with every jumper's
+// square free, are one route each; the others are followed.
+template <bool BLACK, int J>
+inline void first_jumps(const MenCaptureRules& r, uint64_t jumpers, uint64_t enemy, uint64_t empty, uint64_t again,
+                        int ply, bool& board_needed, RouteTally& t) {
+    if ((J % 2 == 1 && !r.back) || !jumpers) return;
+    const uint64_t lands = man_step<BLACK, J>(r, man_step<BLACK, J>(r, jumpers));
+    if (lands & r.crown) {
+        board_needed = true;
+        return;
+    }
+    const uint64_t single = lands & ~again;
+    if (single) t.add({ply, 1}, static_cast<uint64_t>(__builtin_popcountll(single)));
+    for (uint64_t rest = lands & again; rest && !board_needed; rest &= rest - 1) {
+        const uint64_t land = rest & (~rest + 1);
+        const uint64_t over = man_step<BLACK, J ^ 1>(r, land), from = man_step<BLACK, J ^ 1>(r, over);
+        t.add(continued(man_routes<BLACK>(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed), ply));
+    }
+}
+
+// Where a man could jump along J again: an enemy one step on and a square
+// two steps on that is free or left by a first jumper.
+template <bool BLACK, int J>
+inline uint64_t jump_sources(const MenCaptureRules& r, uint64_t enemy, uint64_t open) {
+    if (J % 2 == 1 && !r.back) return 0;
+    return man_step<BLACK, J ^ 1>(r, enemy) & man_step<BLACK, J ^ 1>(r, man_step<BLACK, J ^ 1>(r, open));
 }
 
 // Perft's count of a side's men's capture routes on the bits: their first
 // jumps along f1, -f1, f2, -f2 (the jumps of find_men_moves) and the routes
 // below them under the capture rule; -1 when the board must count them (a
 // crowning in the middle of a capture, the ply limit).
-int64_t count_men_captures(const Board& b, bool black, const uint64_t* jumps, uint64_t enemy, uint64_t empty, int ply) {
-    SideView side{};
-    side.black = black;
-    const ManJumpBits r = man_jump_bits(b, side);
-    const int shifts[4] = {r.shifts[0], r.shifts[2], r.shifts[1], r.shifts[3]};
-    Routes longest{ply, 0};
-    uint64_t all = 0;
-    int n = 0;
+template <bool BLACK>
+int64_t count_men_captures(const Board& b, const uint64_t* jumps, uint64_t enemy, uint64_t empty, int ply) {
+    const MenCaptureRules r = men_capture_rules(b, BLACK);
+    const uint64_t open = empty | jumps[0] | jumps[1] | jumps[2] | jumps[3];
+    const uint64_t again = jump_sources<BLACK, 0>(r, enemy, open) | jump_sources<BLACK, 1>(r, enemy, open) |
+                           jump_sources<BLACK, 2>(r, enemy, open) | jump_sources<BLACK, 3>(r, enemy, open);
+    RouteTally t{{ply, 0}};
     bool board_needed = false;
-    for (int j = 0; j < 4; ++j) {
-        for (uint64_t men = jumps[j]; men && !board_needed; men &= men - 1) {
-            const uint64_t from = men & (~men + 1);
-            const uint64_t over = shift_by(from, shifts[j]), land = shift_by(over, shifts[j]);
-            if (land & r.crown) return -1;
-            ++n;
-            Routes below = man_routes(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed);
-            if (below.count == 0) below = {ply, 1};
-            if (below.depth > longest.depth) longest = {below.depth, 0};
-            if (below.depth == longest.depth) longest.count += below.count;
-            all += below.count;
-        }
-    }
+    first_jumps<BLACK, 0>(r, jumps[0], enemy, empty, again, ply, board_needed, t);
+    first_jumps<BLACK, 1>(r, jumps[1], enemy, empty, again, ply, board_needed, t);
+    first_jumps<BLACK, 2>(r, jumps[2], enemy, empty, again, ply, board_needed, t);
+    first_jumps<BLACK, 3>(r, jumps[3], enemy, empty, again, ply, board_needed, t);
     if (board_needed) return -1;
-    return static_cast<int64_t>(n >= 2 && r.filtered ? longest.count : all);
+    return static_cast<int64_t>(t.result(r).count);
 }
 
 // The replies of the side that moves next (Black when BLACK) from the bits
@@ -631,7 +682,7 @@ inline int count_replies(const Board& b, uint64_t black, uint64_t white, int ply
                           b.rules.rules_men_back_capture != 0, steps, jumps);
     if (jumps[0] | jumps[1] | jumps[2] | jumps[3]) {
         const uint64_t enemy = BLACK ? white : black, empty = b.padded.playable & ~(black | white);
-        const int64_t routes = count_men_captures(b, BLACK, jumps, enemy, empty, ply);
+        const int64_t routes = count_men_captures<BLACK>(b, jumps, enemy, empty, ply);
         return routes > INT32_MAX ? -1 : static_cast<int>(routes);
     }
     return __builtin_popcountll(steps[0]) + __builtin_popcountll(steps[1]);
@@ -689,7 +740,7 @@ Routes measure_captures(Board& b, MoveList& m, int ply, const SideView* men) {
     const int16_t pieces_to_find = m.pieces_to_find;
     Routes longest{0, 0};
     uint64_t all = 0, continuing = 0;
-    const ManJumpBits man_bits = men ? man_jump_bits(b, *men) : ManJumpBits{};
+    const MenCaptureRules man_bits = men ? men_capture_rules(b, men->black) : MenCaptureRules{};
     for (int i = 1; i <= n; ++i) {
         const int k = base + i;
         const int from = m.from[k], to = from + m.offset[k];
@@ -716,9 +767,11 @@ Routes measure_captures(Board& b, MoveList& m, int ply, const SideView* men) {
 
 int longest_captures(Board& b, MoveList& m, int ply) { return measure_captures<false>(b, m, ply, nullptr).depth; }
 
-int64_t count_men_capture_routes(const Board& b, const SideScan& scan, int ply) {
+POPCOUNT_CLONES int64_t count_men_capture_routes(const Board& b, const SideScan& scan, int ply) {
     if (scan.view.kings) return -1;
-    return count_men_captures(b, scan.view.black, scan.jumps, scan.view.enemy, scan.view.empty, ply);
+    const SideView& v = scan.view;
+    return v.black ? count_men_captures<true>(b, scan.jumps, v.enemy, v.empty, ply)
+                   : count_men_captures<false>(b, scan.jumps, v.enemy, v.empty, ply);
 }
 
 uint64_t count_capture_routes(Board& b, MoveList& m, int ply, const SideScan* scan) {
