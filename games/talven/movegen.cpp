@@ -626,7 +626,7 @@ bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v
 // the landings from which no man could jump again, even with every jumper's
 // square free, are one route each; the others are followed.
 template <bool BLACK, int J>
-inline void first_jumps(const MenCaptureRules& r, uint64_t jumpers, uint64_t enemy, uint64_t empty, uint64_t again,
+[[gnu::always_inline]] inline void first_jumps(const MenCaptureRules& r, uint64_t jumpers, uint64_t enemy, uint64_t empty, uint64_t again,
                         int ply, bool& board_needed, RouteTally& t) {
     if ((J % 2 == 1 && !r.back) || !jumpers) return;
     const uint64_t lands = man_step<BLACK, J>(r, man_step<BLACK, J>(r, jumpers));
@@ -655,8 +655,10 @@ inline uint64_t jump_sources(const MenCaptureRules& r, uint64_t enemy, uint64_t 
 // jumps along f1, -f1, f2, -f2 (the jumps of find_men_moves) and the routes
 // below them under the capture rule; -1 when the board must count them (a
 // crowning in the middle of a capture, the ply limit).
+// Inlined where it is called so that it counts with the caller's population count.
 template <bool BLACK>
-int64_t count_men_captures(const Board& b, const uint64_t* jumps, uint64_t enemy, uint64_t empty, int ply) {
+[[gnu::always_inline]] inline int64_t count_men_captures(const Board& b, const uint64_t* jumps, uint64_t enemy,
+                                                         uint64_t empty, int ply) {
     const MenCaptureRules r = men_capture_rules(b, BLACK);
     const uint64_t open = empty | jumps[0] | jumps[1] | jumps[2] | jumps[3];
     const uint64_t again = jump_sources<BLACK, 0>(r, enemy, open) | jump_sources<BLACK, 1>(r, enemy, open) |
@@ -671,21 +673,38 @@ int64_t count_men_captures(const Board& b, const uint64_t* jumps, uint64_t enemy
     return static_cast<int64_t>(t.result(r).count);
 }
 
+// A king's free squares along the four diagonals, one count each; false when
+// it can capture.
+inline bool add_king_steps(const PaddedLayout& p, uint64_t king, uint64_t enemy, uint64_t empty, int& count) {
+    const int shifts[4] = {-p.long_shift, -p.short_shift, p.short_shift, p.long_shift};
+    for (const int d : shifts) {
+        uint64_t x = shift_by(king, d);
+        for (; x & empty; x = shift_by(x, d)) ++count;
+        if ((x & enemy) && (shift_by(x, d) & empty)) return false;
+    }
+    return true;
+}
+
 // The replies of the side that moves next (Black when BLACK) from the bits
-// after the other side's step, or -1.
+// after the other side's step, or -1 (a king with a capture, men's captures
+// beside a king, a crowning in the middle of a capture).
 template <bool BLACK>
-inline int count_replies(const Board& b, uint64_t black, uint64_t white, int ply) {
-    const uint64_t men = BLACK ? black : white;
-    if (men & b.kept.kings) return -1;
+[[gnu::always_inline]] inline int count_replies(const Board& b, uint64_t black, uint64_t white, uint64_t kings,
+                                                int ply) {
+    const uint64_t own = BLACK ? black : white, enemy = BLACK ? white : black;
+    const uint64_t empty = b.padded.playable & ~(black | white), men = own & ~kings;
     uint64_t steps[2], jumps[4];
-    find_men_moves<BLACK>(men, BLACK ? white : black, b.padded.playable & ~(black | white), b.padded,
-                          b.rules.rules_men_back_capture != 0, steps, jumps);
+    find_men_moves<BLACK>(men, enemy, empty, b.padded, b.rules.rules_men_back_capture != 0, steps, jumps);
     if (jumps[0] | jumps[1] | jumps[2] | jumps[3]) {
-        const uint64_t enemy = BLACK ? white : black, empty = b.padded.playable & ~(black | white);
+        if (own & kings) return -1;
         const int64_t routes = count_men_captures<BLACK>(b, jumps, enemy, empty, ply);
         return routes > INT32_MAX ? -1 : static_cast<int>(routes);
     }
-    return __builtin_popcountll(steps[0]) + __builtin_popcountll(steps[1]);
+    int count = __builtin_popcountll(steps[0]) + __builtin_popcountll(steps[1]);
+    for (uint64_t k = own & kings; k; k &= k - 1) {
+        if (!add_king_steps(b.padded, k & (~k + 1), enemy, empty, count)) return -1;
+    }
+    return count;
 }
 
 }  // namespace
@@ -693,8 +712,9 @@ inline int count_replies(const Board& b, uint64_t black, uint64_t white, int ply
 POPCOUNT_CLONES int count_after_simple_step(const Board& b, int16_t piece, int from, int to, int ply) {
     if (reaches_crown(b, piece, to)) return -1;
     const uint64_t change = padded_bit(b.padded, from) | padded_bit(b.padded, to);
-    if (piece & 2) return count_replies<false>(b, b.kept.black ^ change, b.kept.white, ply);
-    return count_replies<true>(b, b.kept.black, b.kept.white ^ change, ply);
+    const uint64_t kings = is_king(piece) ? b.kept.kings ^ change : b.kept.kings;
+    if (piece & 2) return count_replies<false>(b, b.kept.black ^ change, b.kept.white, kings, ply);
+    return count_replies<true>(b, b.kept.black, b.kept.white ^ change, kings, ply);
 }
 
 namespace {

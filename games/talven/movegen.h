@@ -48,8 +48,24 @@ void walk_side_moves(Board& board, MoveList& moves);
 int count_simple_moves(const Board& board, const SideScan& scan);
 // The other side's moves at ply (a capture route each) after the side to
 // move's simple step of the piece, from the bits alone: -1 when they need
-// the board (a crowning, a king of the side to count).
+// the board (a crowning, a capture by a king or beside one).
 int count_after_simple_step(const Board& board, int16_t piece, int from, int to, int ply);
+// Calls visit(from, to) for each simple move of the side's kings, from the
+// bits (the order is not the list's).
+template <class Visit>
+void visit_king_steps(const Board& b, const SideView& v, Visit&& visit) {
+    const PaddedLayout& p = b.padded;
+    const int shifts[4] = {-p.long_shift, -p.short_shift, p.short_shift, p.long_shift};
+    for (uint64_t kings = v.kings; kings; kings &= kings - 1) {
+        const int k = lowest_padded(kings);
+        const int from = p.square[k];
+        for (const int d : shifts) {
+            for (uint64_t x = shift_by(uint64_t{1} << k, d); x & v.empty; x = shift_by(x, d)) {
+                visit(from, p.square[lowest_padded(x)]);
+            }
+        }
+    }
+}
 void generate_piece_moves(Board& board, MoveList& moves, int square);
 // The number of moves generate_side_moves would list when the side has no
 // capture, or -1 when it has one (no marked squares).

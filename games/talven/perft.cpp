@@ -104,19 +104,22 @@ uint64_t perft_step(Board& b, MoveList& m, int depth, int ply, int from, int to,
     return total;
 }
 
-// Two plies from the end, a side without a capture and without a king: its
-// men's steps taken from the bits, their replies counted on the bits where
-// they can be, no list.
+// Two plies from the end, a side without a capture: its steps taken from
+// the bits, their replies counted on the bits where they can be, no list.
 uint64_t count_two_plies(Board& b, MoveList& m, int ply, const SideScan& scan) {
     uint64_t total = 0;
+    auto count = [&](int from, int to) {
+        const int replies = count_after_simple_step(b, b.squares[from], from, to, ply + 1);
+        total += replies >= 0 ? static_cast<uint64_t>(replies) : perft_step(b, m, 2, ply, from, to, 0, m.base);
+    };
     const int directions[2] = {scan.view.f1, scan.view.f2};
     for (int j = 0; j < 2; ++j) {
         for (uint64_t men = scan.steps[j]; men; men &= men - 1) {
-            const int from = b.padded.square[lowest_padded(men)], to = from + directions[j];
-            const int replies = count_after_simple_step(b, b.squares[from], from, to, ply + 1);
-            total += replies >= 0 ? static_cast<uint64_t>(replies) : perft_step(b, m, 2, ply, from, to, 0, m.base);
+            const int from = b.padded.square[lowest_padded(men)];
+            count(from, from + directions[j]);
         }
     }
+    visit_king_steps(b, scan.view, count);
     return total;
 }
 
@@ -124,7 +127,7 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
     if (depth == 1) return count_last_ply(b, m, ply, continuation);
     if (depth == 2 && !continuation && !top_belongs_to_side(b)) {
         const SideScan scan = read_side(b);
-        if (!scan.capturing && !scan.view.kings) return count_two_plies(b, m, ply, scan);
+        if (!scan.capturing) return count_two_plies(b, m, ply, scan);
     }
     prepare_node_moves(b, m, ply, continuation);
     const int n = m.move_count, base = m.base;
