@@ -268,3 +268,79 @@ TEST(KeptBits, CaptureRoutesCountedInOnePassEqualTheRoutesPlayedOut) {
     EXPECT_GT(branching, 50);
     EXPECT_GT(men_only, 100);
 }
+
+namespace {
+
+// Perft from the lists of the square by square scan, each step played out
+// on the squares alone.
+uint64_t listed_perft(Board& b, MoveList& m, int depth, int ply, bool continuation) {
+    if (!continuation) {
+        m.pieces_to_find = -1;
+        mark_sequence(b, SQ_DEAD);
+        walk_side_moves(b, m);
+        if (m.capture_found) filter_captures(b, m, ply);
+        mark_sequence(b, SQ_EMPTY);
+    }
+    int16_t* sq = b.squares.data();
+    const int n = m.move_count, base = m.base;
+    const int16_t side = b.side_to_move, capture_found = m.capture_found;
+    uint64_t total = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int k = base + i;
+        const int from = m.from[k], to = from + m.offset[k];
+        const int16_t piece = sq[from];
+        const int jumped = capture_found ? jumped_square(m, k, piece) : 0;
+        const int16_t taken = sq[jumped];
+        sq[from] = SQ_EMPTY;
+        sq[to] = piece;
+        if (jumped) sq[jumped] = SQ_EMPTY;
+        push_capture(b, jumped);
+        const bool crowns = reaches_crown(b, piece, to);
+        if (crowns && b.rules.rules_crown_mid_capture) sq[to] = piece | 1;
+        m.base = base + n;
+        bool more = false;
+        if (jumped) {
+            generate_continuation(b, m, to);
+            more = m.move_count > 0;
+            if (more) {
+                mark_sequence(b, SQ_DEAD);
+                filter_captures(b, m, ply + 1);
+                mark_sequence(b, SQ_EMPTY);
+            }
+        }
+        if (crowns && !more) sq[to] = piece | 1;
+        if (more) {
+            total += listed_perft(b, m, depth, ply + 1, true);
+        } else if (depth == 1) {
+            ++total;
+        } else {
+            b.side_to_move = opponent_of(side);
+            total += listed_perft(b, m, depth - 1, ply + 1, false);
+            b.side_to_move = side;
+        }
+        --b.capture_stack.top;
+        m.base = base;
+        m.move_count = n;
+        m.capture_found = capture_found;
+        sq[to] = SQ_EMPTY;
+        sq[from] = piece;
+        if (jumped) sq[jumped] = taken;
+    }
+    return total;
+}
+
+}  // namespace
+
+TEST(KeptBits, PerftEqualsThePerftOfTheScansLists) {
+    auto b = talven_test::new_heap_board();
+    auto m = std::make_unique<MoveList>();
+    vocab::Random r{31};
+    for (int t = 0; t < 1000; ++t) {
+        random_position(*b, r);
+        if (r.next() % 2) crown_none(*b, b->side_to_move);
+        const int depth = 1 + static_cast<int>(r.next() % 4);
+        m->base = 0;
+        const uint64_t listed = listed_perft(*b, *m, depth, 1, false);
+        ASSERT_EQ(perft(*b, *m, depth), listed) << describe(*b) << " depth " << depth;
+    }
+}
