@@ -198,79 +198,6 @@ TEST(KeptBits, PerftAndSearchLeaveTheBitsAsTheSquaresHoldThem) {
 
 namespace {
 
-// The routes of the block's filtered captures, each played out with the
-// continuation listed and filtered as the game does it.
-uint64_t routes_played(Board& b, MoveList& m, int ply) {
-    int16_t* sq = b.squares.data();
-    const int n = m.move_count, base = m.base;
-    uint64_t total = 0;
-    for (int i = 1; i <= n; ++i) {
-        const int k = base + i;
-        const int from = m.from[k], to = from + m.offset[k];
-        const int16_t piece = sq[from];
-        const int jumped = jumped_square(m, k, piece);
-        const int16_t taken = sq[jumped];
-        sq[from] = SQ_EMPTY;
-        sq[jumped] = SQ_EMPTY;
-        sq[to] = piece;
-        push_capture(b, jumped);
-        if (b.rules.rules_crown_mid_capture && reaches_crown(b, piece, to)) sq[to] = piece | 1;
-        m.base = base + n;
-        generate_continuation(b, m, to);
-        if (m.move_count > 0) {
-            mark_sequence(b, SQ_DEAD);
-            filter_captures(b, m, ply + 1);
-            mark_sequence(b, SQ_EMPTY);
-            total += routes_played(b, m, ply + 1);
-        } else {
-            ++total;
-        }
-        --b.capture_stack.top;
-        m.base = base;
-        m.move_count = n;
-        sq[to] = SQ_EMPTY;
-        sq[jumped] = taken;
-        sq[from] = piece;
-    }
-    return total;
-}
-
-}  // namespace
-
-TEST(KeptBits, CaptureRoutesCountedInOnePassEqualTheRoutesPlayedOut) {
-    auto b = talven_test::new_heap_board();
-    auto m = std::make_unique<MoveList>();
-    vocab::Random r{1997};
-    int positions = 0, branching = 0, men_only = 0;
-    while (positions < 800) {
-        random_position(*b, r);
-        if (r.next() % 2) crown_none(*b, b->side_to_move);
-        b->rules.rules_no_capture_filter = static_cast<int16_t>(r.next() % 5 == 0);
-        m->base = 0;
-        m->pieces_to_find = -1;
-        generate_side_moves(*b, *m);
-        if (!m->capture_found) continue;
-        ++positions;
-        const uint64_t counted = count_capture_routes(*b, *m, 1);
-        filter_captures(*b, *m, 1);
-        const uint64_t played = routes_played(*b, *m, 1);
-        ASSERT_EQ(counted, played) << describe(*b) << " no filter " << b->rules.rules_no_capture_filter;
-        // A side without a king is counted on the bits alone where it can be.
-        const int64_t on_bits = count_men_capture_routes(*b, read_side(*b), 1);
-        if (on_bits >= 0) {
-            ++men_only;
-            ASSERT_EQ(static_cast<uint64_t>(on_bits), played) << describe(*b);
-        }
-        branching += played > static_cast<uint64_t>(m->move_count);
-    }
-    // Many positions have routes that branch after the first jump; many are
-    // counted on the bits.
-    EXPECT_GT(branching, 50);
-    EXPECT_GT(men_only, 100);
-}
-
-namespace {
-
 // Perft from the lists of the square by square scan, each step played out
 // on the squares alone.
 uint64_t listed_perft(Board& b, MoveList& m, int depth, int ply, bool continuation) {
@@ -330,6 +257,39 @@ uint64_t listed_perft(Board& b, MoveList& m, int depth, int ply, bool continuati
 }
 
 }  // namespace
+
+TEST(KeptBits, CaptureRoutesCountedInOnePassEqualTheRoutesPlayedOut) {
+    auto b = talven_test::new_heap_board();
+    auto m = std::make_unique<MoveList>();
+    vocab::Random r{1997};
+    int positions = 0, branching = 0, men_only = 0;
+    while (positions < 800) {
+        random_position(*b, r);
+        if (r.next() % 2) crown_none(*b, b->side_to_move);
+        b->rules.rules_no_capture_filter = static_cast<int16_t>(r.next() % 5 == 0);
+        m->base = 0;
+        m->pieces_to_find = -1;
+        generate_side_moves(*b, *m);
+        if (!m->capture_found) continue;
+        ++positions;
+        const uint64_t counted = count_capture_routes(*b, *m, 1);
+        filter_captures(*b, *m, 1);
+        // The filtered list as a continuation: its routes played out.
+        const uint64_t played = listed_perft(*b, *m, 1, 1, true);
+        ASSERT_EQ(counted, played) << describe(*b) << " no filter " << b->rules.rules_no_capture_filter;
+        // A side without a king is counted on the bits alone where it can be.
+        const int64_t on_bits = count_men_capture_routes(*b, read_side(*b), 1);
+        if (on_bits >= 0) {
+            ++men_only;
+            ASSERT_EQ(static_cast<uint64_t>(on_bits), played) << describe(*b);
+        }
+        branching += played > static_cast<uint64_t>(m->move_count);
+    }
+    // Many positions have routes that branch after the first jump; many are
+    // counted on the bits.
+    EXPECT_GT(branching, 50);
+    EXPECT_GT(men_only, 100);
+}
 
 TEST(KeptBits, PerftEqualsThePerftOfTheScansLists) {
     auto b = talven_test::new_heap_board();
