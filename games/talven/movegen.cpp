@@ -709,11 +709,12 @@ template <bool BLACK>
 
 }  // namespace
 
-POPCOUNT_CLONES int count_after_simple_step(const Board& b, int16_t piece, int from, int to, int ply) {
-    if (reaches_crown(b, piece, to)) return -1;
-    const uint64_t change = padded_bit(b.padded, from) | padded_bit(b.padded, to);
-    const uint64_t kings = is_king(piece) ? b.kept.kings ^ change : b.kept.kings;
-    if (piece & 2) return count_replies<false>(b, b.kept.black ^ change, b.kept.white, kings, ply);
+POPCOUNT_CLONES int count_after_simple_step(const Board& b, bool black_moves, uint64_t from, uint64_t to, bool king,
+                                            int ply) {
+    if (!king && (to & b.padded.row_bits[black_moves ? 1 : b.height])) return -1;
+    const uint64_t change = from | to;
+    const uint64_t kings = king ? b.kept.kings ^ change : b.kept.kings;
+    if (black_moves) return count_replies<false>(b, b.kept.black ^ change, b.kept.white, kings, ply);
     return count_replies<true>(b, b.kept.black, b.kept.white ^ change, kings, ply);
 }
 

@@ -47,22 +47,19 @@ void generate_side_moves(Board& board, MoveList& moves, const SideScan& scan);
 void walk_side_moves(Board& board, MoveList& moves);
 int count_simple_moves(const Board& board, const SideScan& scan);
 // The other side's moves at ply (a capture route each) after the side to
-// move's simple step of the piece, from the bits alone: -1 when they need
-// the board (a crowning, a capture by a king or beside one).
-int count_after_simple_step(const Board& board, int16_t piece, int from, int to, int ply);
-// Calls visit(from, to) for each simple move of the side's kings, from the
-// bits (the order is not the list's).
+// move's simple step between two bits, from the bits alone: -1 when they
+// need the board (a crowning, a capture by a king or beside one).
+int count_after_simple_step(const Board& board, bool black_moves, uint64_t from, uint64_t to, bool king, int ply);
+// Calls visit(from, to) with the bits of each simple move of the side's
+// kings (the order is not the list's).
 template <class Visit>
 void visit_king_steps(const Board& b, const SideView& v, Visit&& visit) {
     const PaddedLayout& p = b.padded;
     const int shifts[4] = {-p.long_shift, -p.short_shift, p.short_shift, p.long_shift};
     for (uint64_t kings = v.kings; kings; kings &= kings - 1) {
-        const int k = lowest_padded(kings);
-        const int from = p.square[k];
+        const uint64_t king = kings & (~kings + 1);
         for (const int d : shifts) {
-            for (uint64_t x = shift_by(uint64_t{1} << k, d); x & v.empty; x = shift_by(x, d)) {
-                visit(from, p.square[lowest_padded(x)]);
-            }
+            for (uint64_t x = shift_by(king, d); x & v.empty; x = shift_by(x, d)) visit(king, x, true);
         }
     }
 }

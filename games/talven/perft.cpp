@@ -107,16 +107,22 @@ uint64_t perft_step(Board& b, MoveList& m, int depth, int ply, int from, int to,
 // Two plies from the end, a side without a capture: its steps taken from
 // the bits, their replies counted on the bits where they can be, no list.
 uint64_t count_two_plies(Board& b, MoveList& m, int ply, const SideScan& scan) {
+    const PaddedLayout& p = b.padded;
+    const bool black = scan.view.black;
     uint64_t total = 0;
-    auto count = [&](int from, int to) {
-        const int replies = count_after_simple_step(b, b.squares[from], from, to, ply + 1);
-        total += replies >= 0 ? static_cast<uint64_t>(replies) : perft_step(b, m, 2, ply, from, to, 0, m.base);
+    auto count = [&](uint64_t from, uint64_t to, bool king) {
+        const int replies = count_after_simple_step(b, black, from, to, king, ply + 1);
+        if (replies >= 0) {
+            total += static_cast<uint64_t>(replies);
+        } else {
+            total += perft_step(b, m, 2, ply, p.square[lowest_padded(from)], p.square[lowest_padded(to)], 0, m.base);
+        }
     };
-    const int directions[2] = {scan.view.f1, scan.view.f2};
+    const int shifts[2] = {black ? -p.long_shift : p.short_shift, black ? -p.short_shift : p.long_shift};
     for (int j = 0; j < 2; ++j) {
         for (uint64_t men = scan.steps[j]; men; men &= men - 1) {
-            const int from = b.padded.square[lowest_padded(men)];
-            count(from, from + directions[j]);
+            const uint64_t from = men & (~men + 1);
+            count(from, shift_by(from, shifts[j]), false);
         }
     }
     visit_king_steps(b, scan.view, count);
