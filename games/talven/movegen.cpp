@@ -709,9 +709,10 @@ template <bool BLACK>
 
 }  // namespace
 
+// A man crowned by the step makes no difference to the replies: they take a
+// king like a man.
 POPCOUNT_CLONES int count_after_simple_step(const Board& b, bool black_moves, uint64_t from, uint64_t to, bool king,
                                             int ply) {
-    if (!king && (to & b.padded.row_bits[black_moves ? 1 : b.height])) return -1;
     const uint64_t change = from | to;
     const uint64_t kings = king ? b.kept.kings ^ change : b.kept.kings;
     if (black_moves) return count_replies<false>(b, b.kept.black ^ change, b.kept.white, kings, ply);

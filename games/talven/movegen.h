@@ -48,7 +48,7 @@ void walk_side_moves(Board& board, MoveList& moves);
 int count_simple_moves(const Board& board, const SideScan& scan);
 // The other side's moves at ply (a capture route each) after the side to
 // move's simple step between two bits, from the bits alone: -1 when they
-// need the board (a crowning, a capture by a king or beside one).
+// need the board (a capture by a king or beside one).
 int count_after_simple_step(const Board& board, bool black_moves, uint64_t from, uint64_t to, bool king, int ply);
 // Calls visit(from, to) with the bits of each simple move of the side's
 // kings (the order is not the list's).
