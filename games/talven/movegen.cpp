@@ -707,7 +707,83 @@ template <bool BLACK>
     return count;
 }
 
+// The routes of a capture by the men of the side that moves (Black when
+// BLACK) followed on the bits, and at the end of each the other side's
+// replies counted; failed when the board must count (a crowning in the
+// middle of a capture, the ply limit, replies that need the board).
+template <bool BLACK>
+struct CaptureReplies {
+    const Board& b;
+    MenCaptureRules r;
+    uint64_t others;  // the side's pieces besides the capturing man
+    Routes longest;
+    uint64_t all = 0;
+    bool failed = false;
+
+    void end_route(uint64_t at, uint64_t enemy, int ply) {
+        const uint64_t own = others | at;
+        const int replies = count_replies<!BLACK>(b, BLACK ? own : enemy, BLACK ? enemy : own, b.kept.kings & enemy,
+                                                 ply + 1);
+        if (replies < 0) {
+            failed = true;
+            return;
+        }
+        if (ply > longest.depth) longest = {ply, 0};
+        if (ply == longest.depth) longest.count += static_cast<uint64_t>(replies);
+        all += static_cast<uint64_t>(replies);
+    }
+
+    template <int J>
+    bool jump(uint64_t at, uint64_t enemy, uint64_t empty, int ply) {
+        if ((J % 2 == 1 && !r.back) || failed) return false;
+        const uint64_t over = man_step<BLACK, J>(r, at) & enemy;
+        const uint64_t land = man_step<BLACK, J>(r, over) & empty;
+        if (!land) return false;
+        if ((land & r.crown) || ply >= MAX_PLY) {
+            failed = true;
+            return true;
+        }
+        follow(land, enemy & ~over, (empty | at) & ~land, ply + 1);
+        return true;
+    }
+
+    // The man on `at` after the jump made at ply - 1.
+    void follow(uint64_t at, uint64_t enemy, uint64_t empty, int ply) {
+        const bool more = jump<0>(at, enemy, empty, ply) | jump<1>(at, enemy, empty, ply) |
+                          jump<2>(at, enemy, empty, ply) | jump<3>(at, enemy, empty, ply);
+        if (!more) end_route(at, enemy, ply - 1);
+    }
+
+    template <int J>
+    void first(uint64_t jumpers, uint64_t enemy, uint64_t empty, int ply) {
+        for (; jumpers && !failed; jumpers &= jumpers - 1) {
+            const uint64_t from = jumpers & (~jumpers + 1);
+            const uint64_t own = BLACK ? b.kept.black : b.kept.white;
+            others = own & ~from;
+            jump<J>(from, enemy, empty, ply);
+        }
+    }
+};
+
+template <bool BLACK>
+[[gnu::always_inline]] inline int64_t count_capture_replies_for(const Board& b, const SideScan& scan, int ply) {
+    CaptureReplies<BLACK> c{b, men_capture_rules(b, BLACK), 0, {0, 0}};
+    const SideView& v = scan.view;
+    c.template first<0>(scan.jumps[0], v.enemy, v.empty, ply);
+    c.template first<1>(scan.jumps[1], v.enemy, v.empty, ply);
+    c.template first<2>(scan.jumps[2], v.enemy, v.empty, ply);
+    c.template first<3>(scan.jumps[3], v.enemy, v.empty, ply);
+    if (c.failed) return -1;
+    return static_cast<int64_t>(c.r.filtered ? c.longest.count : c.all);
+}
+
 }  // namespace
+
+POPCOUNT_CLONES int64_t count_capture_replies(const Board& b, const SideScan& scan, int ply) {
+    if (scan.view.kings) return -1;
+    return scan.view.black ? count_capture_replies_for<true>(b, scan, ply)
+                           : count_capture_replies_for<false>(b, scan, ply);
+}
 
 // A man crowned by the step makes no difference to the replies: they take a
 // king like a man.

@@ -80,6 +80,10 @@ uint64_t count_capture_routes(Board& board, MoveList& moves, int ply, const Side
 // The same for a side without a king from its scan alone; -1 when the list
 // and the board are needed (a king, a crowning in the middle of a capture).
 int64_t count_men_capture_routes(const Board& board, const SideScan& scan, int ply);
+// Perft two plies from the end for a side without a king that must capture:
+// each capture route of its men that the rule keeps, and the other side's
+// replies after it, counted on the bits; -1 when the board must count.
+int64_t count_capture_replies(const Board& board, const SideScan& scan, int ply);
 void filter_captures(Board& board, MoveList& moves, int ply);
 void filter_captures_for(Board& board, MoveList& moves, int square);
 int find_move(Board& board, MoveList& moves, int from, int to);

@@ -134,6 +134,8 @@ uint64_t perft_node(Board& b, MoveList& m, int depth, int ply, bool continuation
     if (depth == 2 && !continuation && !top_belongs_to_side(b)) {
         const SideScan scan = read_side(b);
         if (!scan.capturing) return count_two_plies(b, m, ply, scan);
+        const int64_t counted = count_capture_replies(b, scan, ply);
+        if (counted >= 0) return static_cast<uint64_t>(counted);
     }
     prepare_node_moves(b, m, ply, continuation);
     const int n = m.move_count, base = m.base;
