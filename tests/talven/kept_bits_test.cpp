@@ -52,16 +52,17 @@ std::string describe(const Board& b) {
 }
 
 // A man never stands on its own crowning row.
-int16_t random_code(vocab::Random& r, const Board& b, int square) {
-    static const int16_t CODES[] = {BLACK_MAN, WHITE_MAN, BLACK_KING, WHITE_KING};
+// kings: the share of kings among the pieces, in percent.
+int16_t random_code(vocab::Random& r, const Board& b, int square, int kings) {
     if (r.next() % 100 < 55) return SQ_EMPTY;
-    const int16_t code = CODES[r.next() % 4];
+    const int16_t side = r.next() % 2 ? SIDE_WHITE : SIDE_BLACK;
+    const int16_t code = static_cast<int16_t>(r.next() % 100 < kings ? side | 1 : side);
     if (!is_king(code) && (b.crown_row[square] & code)) return static_cast<int16_t>(code | 1);
     return code;
 }
 
 // A random board of any size and rules, filled with random pieces.
-void random_position(Board& b, vocab::Random& r) {
+void random_position(Board& b, vocab::Random& r, int kings = 50) {
     b.settings = Settings{};
     b.settings.build = talven_test::TEST_BUILD;
     apply_rule_defaults(b.settings, static_cast<RuleSet>(r.next() % 4));
@@ -75,7 +76,7 @@ void random_position(Board& b, vocab::Random& r) {
     setup_board(b);
     for (int n = 1; n <= b.playable_count; ++n) {
         const int square = b.playable_squares[n];
-        b.squares[square] = random_code(r, b, square);
+        b.squares[square] = random_code(r, b, square, kings);
     }
     b.side_to_move = r.next() % 2 ? SIDE_WHITE : SIDE_BLACK;
     b.from_start = 0;
@@ -295,9 +296,9 @@ TEST(KeptBits, PerftEqualsThePerftOfTheScansLists) {
     auto b = talven_test::new_heap_board();
     auto m = std::make_unique<MoveList>();
     vocab::Random r{31};
-    for (int t = 0; t < 1000; ++t) {
-        random_position(*b, r);
-        if (r.next() % 2) crown_none(*b, b->side_to_move);
+    for (int t = 0; t < 1500; ++t) {
+        // Few kings as often as many: most nodes are then counted on the bits.
+        random_position(*b, r, t % 2 ? 5 : 50);
         const int depth = 1 + static_cast<int>(r.next() % 4);
         m->base = 0;
         const uint64_t listed = listed_perft(*b, *m, depth, 1, false);
