@@ -148,25 +148,26 @@ int collect_side_squares(const Board& b, int16_t side, int pieces_to_find, int16
     return n;
 }
 
-// True when the king on the square can jump in some direction.
-inline bool king_can_capture(const int16_t* sq, const Board& b, int square) {
-    const int enemy = 6 - (sq[square] & 6);
-    for (const int d : {b.NW, b.NE, b.SW, b.SE}) {
-        int t = square + d;
-        while (sq[t] == SQ_EMPTY) t += d;
-        if ((sq[t] & enemy) && sq[t + d] == SQ_EMPTY) return true;
-    }
-    return false;
+// A king's first piece along the diagonal of shift d and the square behind
+// it; the piece is an enemy that it can jump when both are set.
+inline bool king_jumps_along(uint64_t king, int d, uint64_t enemy, uint64_t empty) {
+    uint64_t x = shift_by(king, d);
+    while (x & empty) x = shift_by(x, d);
+    return (x & enemy) && (shift_by(x, d) & empty);
 }
 
 // The side's kings that have a capture.
-// Kept out of line: inlined, it made the compiler spill the side's bits and
-// reload them whole, which stalls on the split stores.
-[[gnu::noinline]] uint64_t capturing_kings(const Board& b, uint64_t kings) {
+uint64_t capturing_kings(const PaddedLayout& p, uint64_t kings, uint64_t enemy, uint64_t empty) {
+    const int shifts[4] = {-p.long_shift, -p.short_shift, p.short_shift, p.long_shift};
     uint64_t found = 0;
     for (; kings; kings &= kings - 1) {
-        const int k = lowest_padded(kings);
-        if (king_can_capture(b.squares.data(), b, b.padded.square[k])) found |= uint64_t{1} << k;
+        const uint64_t king = kings & (~kings + 1);
+        for (const int d : shifts) {
+            if (king_jumps_along(king, d, enemy, empty)) {
+                found |= king;
+                break;
+            }
+        }
     }
     return found;
 }
@@ -307,7 +308,7 @@ SideScan scan_side_bits(const Board& b, const KeptBits& kept, uint64_t blocked) 
     v.f2 = BLACK ? b.NE : b.SE;
     find_men_moves<BLACK>(v.men, v.enemy, v.empty, b.padded, b.rules.rules_men_back_capture != 0, scan.steps,
                           scan.jumps);
-    const uint64_t kings = v.kings ? capturing_kings(b, v.kings) : 0;
+    const uint64_t kings = v.kings ? capturing_kings(b.padded, v.kings, v.enemy, v.empty) : 0;
     scan.capturing = scan.jumps[0] | scan.jumps[1] | scan.jumps[2] | scan.jumps[3] | kings;
     return scan;
 }
