@@ -539,13 +539,19 @@ struct MenCaptureRules {
     bool back;
     uint64_t crown;
     bool filtered;
+    bool landing_rule;   // free choice: a king's landing that stops gives way to one that goes on
+    int king_shifts[4];  // the four diagonals, for a man crowned in the middle of a capture
 };
 
 MenCaptureRules men_capture_rules(const Board& b, bool black) {
     const PaddedLayout& p = b.padded;
-    MenCaptureRules r{black ? p.long_shift : p.short_shift, black ? p.short_shift : p.long_shift,
-                      b.rules.rules_men_back_capture != 0, 0,
-                      !b.rules.rules_majority_off && !b.rules.rules_no_capture_filter};
+    MenCaptureRules r{black ? p.long_shift : p.short_shift,
+                      black ? p.short_shift : p.long_shift,
+                      b.rules.rules_men_back_capture != 0,
+                      0,
+                      !b.rules.rules_majority_off && !b.rules.rules_no_capture_filter,
+                      b.rules.rules_majority_off && !b.rules.rules_no_capture_filter,
+                      {-p.long_shift, -p.short_shift, p.short_shift, p.long_shift}};
     if (b.rules.rules_crown_mid_capture) r.crown = p.row_bits[black ? 1 : b.height];
     return r;
 }
@@ -577,6 +583,35 @@ inline Routes continued(const Routes& below, int ply) { return below.count == 0 
 template <bool BLACK>
 Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed);
 
+// The captures of a king (a man crowned in the middle of a capture) on `at`
+// as the level made at ply: each landing beyond each enemy piece it can
+// jump; under free choice a landing that stops is dropped when another in
+// its direction goes on.
+Routes king_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply,
+                   bool& board_needed) {
+    if (ply > MAX_PLY) board_needed = true;
+    RouteTally t{{ply, 0}};
+    for (const int d : r.king_shifts) {
+        if (board_needed || !king_jumps_along(at, d, enemy, empty)) continue;
+        uint64_t over = shift_by(at, d);
+        while (over & empty) over = shift_by(over, d);
+        const uint64_t rest = enemy & ~over, left = empty | at;
+        Routes below[MAX_SIDE];
+        int landings = 0;
+        bool goes_on = false;
+        for (uint64_t land = shift_by(over, d); land & empty; land = shift_by(land, d)) {
+            below[landings] = king_routes(r, land, rest, left & ~land, ply + 1, board_needed);
+            goes_on = goes_on || below[landings].count != 0;
+            ++landings;
+        }
+        for (int j = 0; j < landings; ++j) {
+            if (below[j].count == 0 && r.landing_rule && goes_on) continue;
+            t.add(continued(below[j], ply));
+        }
+    }
+    return t.n == 0 ? Routes{ply, 0} : t.result(r);
+}
+
 // The man's jump from `at` along J, if it has one, added to the tally.
 template <bool BLACK, int J>
 inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply,
@@ -585,18 +620,17 @@ inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint
     const uint64_t over = man_step<BLACK, J>(r, at) & enemy;
     const uint64_t land = man_step<BLACK, J>(r, over) & empty;
     if (!land) return;
-    if (land & r.crown) {
-        board_needed = true;
-        return;
-    }
-    t.add(continued(man_routes<BLACK>(r, land, enemy & ~over, (empty | at) & ~land, ply + 1, board_needed), ply));
+    const uint64_t rest = enemy & ~over, left = (empty | at) & ~land;
+    const Routes below = land & r.crown ? king_routes(r, land, rest, left, ply + 1, board_needed)
+                                        : man_routes<BLACK>(r, land, rest, left, ply + 1, board_needed);
+    t.add(continued(below, ply));
 }
 
 // The captures of a man standing on `at` as the level made at ply, on the
 // enemy pieces still to be taken and the squares free to land on (count 0:
 // no capture). Under free choice every man's capture is kept: its
-// directions differ. board_needed: a crowning or the ply limit, which the
-// board must measure.
+// directions differ. board_needed: the ply limit, which the board must
+// measure.
 template <bool BLACK>
 Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed) {
     if (ply > MAX_PLY) board_needed = true;
@@ -614,12 +648,16 @@ bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v
                      int ply, Routes& below) {
     const PaddedLayout& p = b.padded;
     const uint64_t at = padded_bit(p, to);
-    if (at & r.crown) return false;
     bool board_needed = false;
     const uint64_t enemy = v.enemy & ~padded_bit(p, jumped), empty = (v.empty | padded_bit(p, from)) & ~at;
-    below = continued(v.black ? man_routes<true>(r, at, enemy, empty, ply + 1, board_needed)
-                              : man_routes<false>(r, at, enemy, empty, ply + 1, board_needed),
-                      ply);
+    if (at & r.crown) {
+        below = king_routes(r, at, enemy, empty, ply + 1, board_needed);
+    } else if (v.black) {
+        below = man_routes<true>(r, at, enemy, empty, ply + 1, board_needed);
+    } else {
+        below = man_routes<false>(r, at, enemy, empty, ply + 1, board_needed);
+    }
+    below = continued(below, ply);
     return !board_needed;
 }
 
@@ -630,11 +668,13 @@ template <bool BLACK, int J>
 [[gnu::always_inline]] inline void first_jumps(const MenCaptureRules& r, uint64_t jumpers, uint64_t enemy, uint64_t empty, uint64_t again,
                         int ply, bool& board_needed, RouteTally& t) {
     if ((J % 2 == 1 && !r.back) || !jumpers) return;
-    const uint64_t lands = man_step<BLACK, J>(r, man_step<BLACK, J>(r, jumpers));
-    if (lands & r.crown) {
-        board_needed = true;
-        return;
+    uint64_t lands = man_step<BLACK, J>(r, man_step<BLACK, J>(r, jumpers));
+    for (uint64_t crowned = lands & r.crown; crowned && !board_needed; crowned &= crowned - 1) {
+        const uint64_t land = crowned & (~crowned + 1);
+        const uint64_t over = man_step<BLACK, J ^ 1>(r, land), from = man_step<BLACK, J ^ 1>(r, over);
+        t.add(continued(king_routes(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed), ply));
     }
+    lands &= ~r.crown;
     const uint64_t single = lands & ~again;
     if (single) t.add({ply, 1}, static_cast<uint64_t>(__builtin_popcountll(single)));
     for (uint64_t rest = lands & again; rest && !board_needed; rest &= rest - 1) {
