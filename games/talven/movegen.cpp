@@ -539,8 +539,7 @@ struct MenCaptureRules {
     bool back;
     uint64_t crown;
     bool filtered;
-    bool landing_rule;   // free choice: a king's landing that stops gives way to one that goes on
-    int king_shifts[4];  // the four diagonals, for a man crowned in the middle of a capture
+    bool landing_rule;  // free choice: a king's landing that stops gives way to one that goes on
 };
 
 MenCaptureRules men_capture_rules(const Board& b, bool black) {
@@ -550,8 +549,7 @@ MenCaptureRules men_capture_rules(const Board& b, bool black) {
                       b.rules.rules_men_back_capture != 0,
                       0,
                       !b.rules.rules_majority_off && !b.rules.rules_no_capture_filter,
-                      b.rules.rules_majority_off && !b.rules.rules_no_capture_filter,
-                      {-p.long_shift, -p.short_shift, p.short_shift, p.long_shift}};
+                      b.rules.rules_majority_off && !b.rules.rules_no_capture_filter};
     if (b.rules.rules_crown_mid_capture) r.crown = p.row_bits[black ? 1 : b.height];
     return r;
 }
@@ -580,7 +578,8 @@ struct RouteTally {
 // A capture made at ply whose man has no further jump is one route.
 inline Routes continued(const Routes& below, int ply) { return below.count == 0 ? Routes{ply, 1} : below; }
 
-template <bool BLACK>
+// CROWN: men are crowned in the middle of a capture (r.crown is set).
+template <bool BLACK, bool CROWN>
 Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed);
 
 // The captures of a king (a man crowned in the middle of a capture) on `at`
@@ -591,7 +590,9 @@ Routes king_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64
                    bool& board_needed) {
     if (ply > MAX_PLY) board_needed = true;
     RouteTally t{{ply, 0}};
-    for (const int d : r.king_shifts) {
+    const int long_shift = r.n1 > r.n2 ? r.n1 : r.n2, short_shift = long_shift - 1;
+    const int shifts[4] = {-long_shift, -short_shift, short_shift, long_shift};
+    for (const int d : shifts) {
         if (board_needed || !king_jumps_along(at, d, enemy, empty)) continue;
         uint64_t over = shift_by(at, d);
         while (over & empty) over = shift_by(over, d);
@@ -613,7 +614,7 @@ Routes king_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64
 }
 
 // The man's jump from `at` along J, if it has one, added to the tally.
-template <bool BLACK, int J>
+template <bool BLACK, int J, bool CROWN>
 inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply,
                      bool& board_needed, RouteTally& t) {
     if ((J % 2 == 1 && !r.back) || board_needed) return;
@@ -621,9 +622,11 @@ inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint
     const uint64_t land = man_step<BLACK, J>(r, over) & empty;
     if (!land) return;
     const uint64_t rest = enemy & ~over, left = (empty | at) & ~land;
-    const Routes below = land & r.crown ? king_routes(r, land, rest, left, ply + 1, board_needed)
-                                        : man_routes<BLACK>(r, land, rest, left, ply + 1, board_needed);
-    t.add(continued(below, ply));
+    if (CROWN && (land & r.crown)) {
+        t.add(continued(king_routes(r, land, rest, left, ply + 1, board_needed), ply));
+    } else {
+        t.add(continued(man_routes<BLACK, CROWN>(r, land, rest, left, ply + 1, board_needed), ply));
+    }
 }
 
 // The captures of a man standing on `at` as the level made at ply, on the
@@ -631,14 +634,14 @@ inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint
 // no capture). Under free choice every man's capture is kept: its
 // directions differ. board_needed: the ply limit, which the board must
 // measure.
-template <bool BLACK>
+template <bool BLACK, bool CROWN>
 Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed) {
     if (ply > MAX_PLY) board_needed = true;
     RouteTally t{{ply, 0}};
-    man_jump<BLACK, 0>(r, at, enemy, empty, ply, board_needed, t);
-    man_jump<BLACK, 1>(r, at, enemy, empty, ply, board_needed, t);
-    man_jump<BLACK, 2>(r, at, enemy, empty, ply, board_needed, t);
-    man_jump<BLACK, 3>(r, at, enemy, empty, ply, board_needed, t);
+    man_jump<BLACK, 0, CROWN>(r, at, enemy, empty, ply, board_needed, t);
+    man_jump<BLACK, 1, CROWN>(r, at, enemy, empty, ply, board_needed, t);
+    man_jump<BLACK, 2, CROWN>(r, at, enemy, empty, ply, board_needed, t);
+    man_jump<BLACK, 3, CROWN>(r, at, enemy, empty, ply, board_needed, t);
     return t.n == 0 ? Routes{ply, 0} : t.result(r);
 }
 
@@ -653,9 +656,9 @@ bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v
     if (at & r.crown) {
         below = king_routes(r, at, enemy, empty, ply + 1, board_needed);
     } else if (v.black) {
-        below = man_routes<true>(r, at, enemy, empty, ply + 1, board_needed);
+        below = man_routes<true, true>(r, at, enemy, empty, ply + 1, board_needed);
     } else {
-        below = man_routes<false>(r, at, enemy, empty, ply + 1, board_needed);
+        below = man_routes<false, true>(r, at, enemy, empty, ply + 1, board_needed);
     }
     below = continued(below, ply);
     return !board_needed;
@@ -664,23 +667,26 @@ bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v
 // The first jumps along J of the men in `jumpers` (those of find_men_moves):
 // the landings from which no man could jump again, even with every jumper's
 // square free, are one route each; the others are followed.
-template <bool BLACK, int J>
+template <bool BLACK, int J, bool CROWN>
 [[gnu::always_inline]] inline void first_jumps(const MenCaptureRules& r, uint64_t jumpers, uint64_t enemy, uint64_t empty, uint64_t again,
                         int ply, bool& board_needed, RouteTally& t) {
     if ((J % 2 == 1 && !r.back) || !jumpers) return;
     uint64_t lands = man_step<BLACK, J>(r, man_step<BLACK, J>(r, jumpers));
-    for (uint64_t crowned = lands & r.crown; crowned && !board_needed; crowned &= crowned - 1) {
-        const uint64_t land = crowned & (~crowned + 1);
-        const uint64_t over = man_step<BLACK, J ^ 1>(r, land), from = man_step<BLACK, J ^ 1>(r, over);
-        t.add(continued(king_routes(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed), ply));
+    if constexpr (CROWN) {
+        for (uint64_t crowned = lands & r.crown; crowned && !board_needed; crowned &= crowned - 1) {
+            const uint64_t land = crowned & (~crowned + 1);
+            const uint64_t over = man_step<BLACK, J ^ 1>(r, land), from = man_step<BLACK, J ^ 1>(r, over);
+            t.add(continued(king_routes(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed), ply));
+        }
+        lands &= ~r.crown;
     }
-    lands &= ~r.crown;
     const uint64_t single = lands & ~again;
     if (single) t.add({ply, 1}, static_cast<uint64_t>(__builtin_popcountll(single)));
     for (uint64_t rest = lands & again; rest && !board_needed; rest &= rest - 1) {
         const uint64_t land = rest & (~rest + 1);
         const uint64_t over = man_step<BLACK, J ^ 1>(r, land), from = man_step<BLACK, J ^ 1>(r, over);
-        t.add(continued(man_routes<BLACK>(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed), ply));
+        t.add(continued(man_routes<BLACK, CROWN>(r, land, enemy & ~over, (empty | from) & ~land, ply + 1, board_needed),
+                        ply));
     }
 }
 
@@ -697,7 +703,7 @@ inline uint64_t jump_sources(const MenCaptureRules& r, uint64_t enemy, uint64_t 
 // below them under the capture rule; -1 when the board must count them (a
 // crowning in the middle of a capture, the ply limit).
 // Inlined where it is called so that it counts with the caller's population count.
-template <bool BLACK>
+template <bool BLACK, bool CROWN>
 [[gnu::always_inline]] inline int64_t count_men_captures(const Board& b, const uint64_t* jumps, uint64_t enemy,
                                                          uint64_t empty, int ply) {
     const MenCaptureRules r = men_capture_rules(b, BLACK);
@@ -706,10 +712,10 @@ template <bool BLACK>
                            jump_sources<BLACK, 2>(r, enemy, open) | jump_sources<BLACK, 3>(r, enemy, open);
     RouteTally t{{ply, 0}};
     bool board_needed = false;
-    first_jumps<BLACK, 0>(r, jumps[0], enemy, empty, again, ply, board_needed, t);
-    first_jumps<BLACK, 1>(r, jumps[1], enemy, empty, again, ply, board_needed, t);
-    first_jumps<BLACK, 2>(r, jumps[2], enemy, empty, again, ply, board_needed, t);
-    first_jumps<BLACK, 3>(r, jumps[3], enemy, empty, again, ply, board_needed, t);
+    first_jumps<BLACK, 0, CROWN>(r, jumps[0], enemy, empty, again, ply, board_needed, t);
+    first_jumps<BLACK, 1, CROWN>(r, jumps[1], enemy, empty, again, ply, board_needed, t);
+    first_jumps<BLACK, 2, CROWN>(r, jumps[2], enemy, empty, again, ply, board_needed, t);
+    first_jumps<BLACK, 3, CROWN>(r, jumps[3], enemy, empty, again, ply, board_needed, t);
     if (board_needed) return -1;
     return static_cast<int64_t>(t.result(r).count);
 }
@@ -738,7 +744,9 @@ template <bool BLACK>
     find_men_moves<BLACK>(men, enemy, empty, b.padded, b.rules.rules_men_back_capture != 0, steps, jumps);
     if (jumps[0] | jumps[1] | jumps[2] | jumps[3]) {
         if (own & kings) return -1;
-        const int64_t routes = count_men_captures<BLACK>(b, jumps, enemy, empty, ply);
+        const int64_t routes = b.rules.rules_crown_mid_capture
+                                   ? count_men_captures<BLACK, true>(b, jumps, enemy, empty, ply)
+                                   : count_men_captures<BLACK, false>(b, jumps, enemy, empty, ply);
         return routes > INT32_MAX ? -1 : static_cast<int>(routes);
     }
     int count = __builtin_popcountll(steps[0]) + __builtin_popcountll(steps[1]);
@@ -909,8 +917,13 @@ int longest_captures(Board& b, MoveList& m, int ply) { return measure_captures<f
 POPCOUNT_CLONES int64_t count_men_capture_routes(const Board& b, const SideScan& scan, int ply) {
     if (scan.view.kings) return -1;
     const SideView& v = scan.view;
-    return v.black ? count_men_captures<true>(b, scan.jumps, v.enemy, v.empty, ply)
-                   : count_men_captures<false>(b, scan.jumps, v.enemy, v.empty, ply);
+    const bool crown = b.rules.rules_crown_mid_capture != 0;
+    if (v.black) {
+        return crown ? count_men_captures<true, true>(b, scan.jumps, v.enemy, v.empty, ply)
+                     : count_men_captures<true, false>(b, scan.jumps, v.enemy, v.empty, ply);
+    }
+    return crown ? count_men_captures<false, true>(b, scan.jumps, v.enemy, v.empty, ply)
+                 : count_men_captures<false, false>(b, scan.jumps, v.enemy, v.empty, ply);
 }
 
 uint64_t count_capture_routes(Board& b, MoveList& m, int ply, const SideScan* scan) {
