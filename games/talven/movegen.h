@@ -50,8 +50,8 @@ int count_simple_moves(const Board& board, const SideScan& scan);
 // move's simple step between two bits, from the bits alone: -1 when they
 // need the board (a capture by a king or beside one).
 int count_after_simple_step(const Board& board, bool black_moves, uint64_t from, uint64_t to, bool king, int ply);
-// Calls visit(from, to) with the bits of each simple move of the side's
-// kings (the order is not the list's).
+// Calls visit(from, to, true) with the bits of each simple move of the
+// side's kings (the order is not the list's).
 template <class Visit>
 void visit_king_steps(const Board& b, const SideView& v, Visit&& visit) {
     const PaddedLayout& p = b.padded;
@@ -77,12 +77,14 @@ int longest_captures(Board& board, MoveList& moves, int ply);
 // With the side's scan (read_side on the kept bits), the men's routes are
 // followed on the bits.
 uint64_t count_capture_routes(Board& board, MoveList& moves, int ply, const SideScan* scan = nullptr);
-// The same for a side without a king from its scan alone; -1 when the list
-// and the board are needed (a king, a crowning in the middle of a capture).
+// The same for a side without a king from its scan alone (a man crowned in
+// the middle of a capture going on as a king); -1 when the list and the
+// board are needed (a king, the ply limit).
 int64_t count_men_capture_routes(const Board& board, const SideScan& scan, int ply);
 // Perft two plies from the end for a side without a king that must capture:
 // each capture route of its men that the rule keeps, and the other side's
-// replies after it, counted on the bits; -1 when the board must count.
+// replies after it, counted on the bits; -1 when the board must count (a
+// crowning in the middle of the capture, replies that need it).
 int64_t count_capture_replies(const Board& board, const SideScan& scan, int ply);
 void filter_captures(Board& board, MoveList& moves, int ply);
 void filter_captures_for(Board& board, MoveList& moves, int square);
