@@ -572,7 +572,9 @@ struct RouteTally {
         all += below.count * times;
         n += static_cast<int>(times);
     }
-    Routes result(const MenCaptureRules& r) const { return {longest.depth, n >= 2 && r.filtered ? longest.count : all}; }
+    Routes result(const MenCaptureRules& r) const {
+        return {longest.depth, n >= 2 && r.filtered ? longest.count : all};
+    }
 };
 
 // A capture made at ply whose man has no further jump is one route.
@@ -668,8 +670,9 @@ bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v
 // the landings from which no man could jump again, even with every jumper's
 // square free, are one route each; the others are followed.
 template <bool BLACK, int J, bool CROWN>
-[[gnu::always_inline]] inline void first_jumps(const MenCaptureRules& r, uint64_t jumpers, uint64_t enemy, uint64_t empty, uint64_t again,
-                        int ply, bool& board_needed, RouteTally& t) {
+[[gnu::always_inline]] inline void first_jumps(const MenCaptureRules& r, uint64_t jumpers, uint64_t enemy,
+                                               uint64_t empty, uint64_t again, int ply, bool& board_needed,
+                                               RouteTally& t) {
     if ((J % 2 == 1 && !r.back) || !jumpers) return;
     uint64_t lands = man_step<BLACK, J>(r, man_step<BLACK, J>(r, jumpers));
     if constexpr (CROWN) {
