@@ -801,9 +801,10 @@ struct CaptureReplies {
 
     // The man on `at` after the jump made at ply - 1.
     void follow(uint64_t at, uint64_t enemy, uint64_t empty, int ply) {
-        const bool more = jump<0>(at, enemy, empty, ply) | jump<1>(at, enemy, empty, ply) |
-                          jump<2>(at, enemy, empty, ply) | jump<3>(at, enemy, empty, ply);
-        if (!more) end_route(at, enemy, ply - 1);
+        // Every direction is followed.
+        const bool j0 = jump<0>(at, enemy, empty, ply), j1 = jump<1>(at, enemy, empty, ply);
+        const bool j2 = jump<2>(at, enemy, empty, ply), j3 = jump<3>(at, enemy, empty, ply);
+        if (!(j0 || j1 || j2 || j3)) end_route(at, enemy, ply - 1);
     }
 
     template <int J>
