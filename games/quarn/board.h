@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "games/talven/board.h"
+#include "games/talven/draughts_layout.h"
 
 namespace quarn {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "opening_book.h"
+#include "games/talven/opening_book.h"
 
 namespace quarn {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board.h"
-#include "games/talven/search.h"
+#include "games/talven/search_state.h"
 
 namespace quarn {
 

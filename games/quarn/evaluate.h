@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board.h"
-#include "games/talven/evaluate.h"
+#include "games/talven/eval_tables.h"
 
 namespace quarn {
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "board.h"
-#include "games/talven/input.h"
 #include "games/talven/input_devices.h"
 #include "movegen.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board.h"
-#include "games/talven/movegen.h"
+#include "games/talven/move_list.h"
 
 namespace quarn {
 

@@ -6,8 +6,8 @@
 
 #include "board.h"
 #include "evaluate.h"
-#include "games/talven/search.h"
 #include "games/talven/iq_search.h"
+#include "games/talven/search_state.h"
 #include "movegen.h"
 
 namespace quarn {

@@ -94,14 +94,8 @@ void add_scan_block(ScanOrder& order, int end) { order.block_end[order.block_cou
 // Standard board: rows from the side's own back row, each from the lowest
 // column, checked after rows 5, 7 and 9. Elsewhere: numbering order in fives.
 void build_scan_orders(Board& b) {
-    b.playable_bits = 0;
-    int top_bit = 0;
-    for (int n = 1; n <= b.playable_count; ++n) {
-        const int k = b.playable_squares[n] - (b.stride + 1);
-        b.playable_bits |= static_cast<SquareBits>(1) << k;
-        if (k > top_bit) top_bit = k;
-    }
-    b.bit_blocks = static_cast<int16_t>(top_bit / 16 + 1);
+    lay_out_bits(b);
+    lay_out_padded(b, b.padded);
     for (int s = 0; s < 2; ++s) {
         ScanOrder& order = b.scan_order[s];
         order.block_count = 0;
@@ -132,8 +126,6 @@ void build_scan_orders(Board& b) {
 
 }  // namespace
 
-int16_t default_men(int width, int height) { return static_cast<int16_t>(((height - 2) / 2 * width) / 2); }
-
 void apply_rule_defaults(Settings& s, RuleSet rule_set) {
     s.rule_set = rule_set;
     const bool big = rule_set == RULES_INTERNATIONAL;
@@ -157,6 +149,7 @@ void setup_board(Board& b) {
     place_men(b, b.settings.men_per_side);
     build_patterns(b);
     count_pieces(b);
+    b.kept = read_kept_bits(b, b.padded);
 }
 
 }  // namespace talven

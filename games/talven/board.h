@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "draughts_layout.h"
+#include "move_list.h"
+#include "padded_bits.h"
 
 namespace talven {
 
 constexpr int DIRECTION_CODE_SIZE = 512;
-constexpr int MOVE_HISTORY_SIZE = 1997;
 // Game steps are pushed for ever; the stack is compacted before it fills.
 constexpr int CAPTURE_STACK_SIZE = 2200;
 constexpr int CAPTURE_STACK_COMPACT_AT = 2000;
@@ -46,9 +47,6 @@ struct Rules {
 };
 
 
-// One bit per square from row 1, column 1 on (see square_bits.h).
-__extension__ typedef unsigned __int128 SquareBits;
-
 // One entry per game or search step: the jumped square, 0 for a simple move,
 // negated when Black moved. Entries are 1-based; top is the last one.
 struct CaptureStack {
@@ -68,21 +66,6 @@ struct Patterns {
     std::array<EdgePair, 8> edge_pairs;
 };
 
-// How the scan order runs through the array indices.
-enum ScanKind : int16_t {
-    SCAN_UP = 0,         // ascending indices
-    SCAN_DOWN = 1,       // descending indices
-    SCAN_ROWS_DOWN = 2,  // rows from the highest, each from its lowest column
-};
-
-// Squares of one side's generation scan, in order, cut into blocks.
-struct ScanOrder {
-    std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS> squares;
-    std::array<int16_t, MAX_PLAYABLE> block_end;
-    int16_t block_count;
-    ScanKind kind;
-};
-
 // The shared layout (geometry, squares, numbers, counts) and TALVEN's own.
 struct Board : DraughtsLayout {
     Settings settings;
@@ -91,8 +74,12 @@ struct Board : DraughtsLayout {
     std::array<int16_t, DIRECTION_CODE_SIZE> direction_code{};
     Patterns patterns{};
     std::array<ScanOrder, 2> scan_order{};  // Black, White
-    SquareBits playable_bits = 0;
-    int16_t bit_blocks = 8;  // blocks of sixteen bits that hold playable squares
+    PaddedLayout padded{};
+    // The pieces as bits: kept through make and unmake by the search and
+    // perft (each ply's bits saved before its step), read again from the
+    // squares by the entry points that take a board as it comes.
+    KeptBits kept{};
+    std::array<KeptBits, PLY_SLOTS> kept_saved{};
 
     int16_t side_to_move = SIDE_WHITE;
     int16_t from_start = 0;
@@ -104,7 +91,6 @@ struct Board : DraughtsLayout {
     int16_t history_length = 0;
 };
 
-int16_t default_men(int width, int height);
 void apply_rule_defaults(Settings& settings, RuleSet rule_set);
 void setup_board(Board& board);
 

@@ -1,7 +1,5 @@
 #include "input.h"
 
-#include <cstring>
-
 namespace talven {
 
 namespace {
@@ -110,18 +108,6 @@ void list_piece_moves(Board& b, MoveList& m, int from) {
 }
 
 }  // namespace
-
-bool cursor_key_direction(int key, int& dx, int& dy) {
-    static const int DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-    static const int DY[8] = {1, 1, 1, 0, 0, -1, -1, -1};
-    if (key <= 0 || key > 255) return false;
-    const char* p = std::strchr(CURSOR_KEYS, key);
-    if (p == nullptr) return false;
-    const int direction = static_cast<int>(p - CURSOR_KEYS) % 8;
-    dx = DX[direction];
-    dy = DY[direction];
-    return true;
-}
 
 int input_human_move(Board& b, MoveList& m, MoveInputIO& io, int cursor_square) {
     int from = cursor_square;

@@ -2,7 +2,16 @@
 // mouse, the status rows, the cursor and the speaker.
 #pragma once
 
+#include "vocab/keys.h"
+
 namespace talven {
+
+constexpr int STATUS_PROMPT_ROW = 20;
+constexpr int STATUS_MESSAGE_ROW = 21;
+constexpr int COLOUR_WARNING = 12;
+constexpr int COLOUR_CURRENT = -1;  // the colour already in use
+using vocab::CURSOR_KEYS;
+using vocab::KEY_ENTER;
 
 struct InputDevices {
     virtual ~InputDevices() = default;
@@ -14,5 +23,9 @@ struct InputDevices {
     virtual void beep(int hz, int frames) = 0;
     virtual void delay_frames(int frames) = 0;
 };
+
+// Direction (dx, dy) in screen columns right and rows down of a cursor key,
+// or false for another key.
+bool cursor_key_direction(int key, int& dx, int& dy);
 
 }  // namespace talven

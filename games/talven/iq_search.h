@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "draughts_layout.h"
-#include "search.h"
+#include "search_state.h"
 
 namespace talven {
 

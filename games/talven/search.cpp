@@ -97,8 +97,12 @@ struct TalvenGame {
 
     static int root_reduction(int i) { return i > 4 ? i / 2 + 3 : i; }
 
+    // The ply's bits are saved before the step; unmake_step_extra puts them back.
     static void move_piece(SearchContext& ctx, const SearchStep& st) {
-        update_on_move(ctx.board, ctx.search.eval, st.piece, st.from, st.to);
+        Board& b = ctx.board;
+        b.kept_saved[ctx.search.ply] = b.kept;
+        move_kept(b, st.piece, st.from, st.to);
+        update_on_move(b, ctx.search.eval, st.piece, st.from, st.to);
     }
 
     static int jumped_square(SearchContext& ctx, int k, int16_t piece) {
@@ -117,6 +121,7 @@ struct TalvenGame {
             st.captured = sq[st.jumped];
             --b.piece_count[st.captured];
             sq[st.jumped] = SQ_EMPTY;
+            take_kept(b, st.jumped);
             update_on_capture(b, s.eval, st.captured, st.jumped);
         }
         push_capture(b, st.jumped);
@@ -125,6 +130,7 @@ struct TalvenGame {
         const bool crowns = reaches_crown(b, st.piece, st.to);
         auto crown = [&] {
             sq[st.to] = st.piece | 1;
+            crown_kept(b, st.to);
             --b.piece_count[st.piece];
             ++b.piece_count[st.piece | 1];
         };
@@ -146,7 +152,11 @@ struct TalvenGame {
         return more;
     }
 
-    static void unmake_step_extra(SearchContext& ctx) { --ctx.board.capture_stack.top; }
+    static void unmake_step_extra(SearchContext& ctx) {
+        Board& b = ctx.board;
+        --b.capture_stack.top;
+        b.kept = b.kept_saved[ctx.search.ply];
+    }
 };
 
 template <Build B>
@@ -158,10 +168,6 @@ void build_cost_table(SearchState& s) {
     for (int n = 0; n < COST_SIZE; ++n) {
         s.COST[n] = static_cast<int16_t>(n <= 40 ? n + 6 - (n * n / 80) : n + 6 - n / 2);
     }
-}
-
-void clear_killers(SearchState& s) {
-    for (int p = 1; p <= KILLER_PLIES; ++p) s.best_from[p] = s.best_offset[p] = 0;
 }
 
 void order_next(SearchContext& ctx, int i) { order_entry(ctx.moves, i, ctx.board.side_to_move); }
@@ -182,6 +188,7 @@ void search_root(SearchContext& ctx) {
     SearchState& s = ctx.search;
     Search<Build::First>::reset_root(ctx);
     count_pieces(b);
+    sync_kept_bits(b);
     build_eval_tables(b, s.eval);
     s.eval.positional_sum = 0;
     if (b.continuation) {

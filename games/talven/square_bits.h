@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "board.h"
+#include "draughts_layout.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,7 +17,7 @@ struct SquareMasks {
     int origin = 0;
 };
 
-inline int bits_origin(const Board& b) { return b.stride + 1; }
+inline int bits_origin(const DraughtsLayout& b) { return b.stride + 1; }
 
 inline int count_bits(SquareBits bits) {
     return __builtin_popcountll(static_cast<uint64_t>(bits)) + __builtin_popcountll(static_cast<uint64_t>(bits >> 64));
@@ -72,7 +72,7 @@ inline SquareBits join_halves(uint64_t low, uint64_t high, SquareBits keep) {
 }
 
 // Only the blocks that hold playable squares are read.
-inline SquareMasks read_masks(const Board& b) {
+inline SquareMasks read_masks(const DraughtsLayout& b) {
     SquareMasks m;
     m.origin = bits_origin(b);
     const int16_t* sq = b.squares.data() + m.origin;
@@ -86,7 +86,7 @@ inline SquareMasks read_masks(const Board& b) {
     return m;
 }
 #else
-inline SquareMasks read_masks(const Board& b) {
+inline SquareMasks read_masks(const DraughtsLayout& b) {
     SquareMasks m;
     m.origin = bits_origin(b);
     const int16_t* sq = b.squares.data() + m.origin;
@@ -112,7 +112,7 @@ struct SideView {
     bool black;
 };
 
-inline SideView view_side(const Board& b, const SquareMasks& masks, int16_t side) {
+inline SideView view_side(const DraughtsLayout& b, const SquareMasks& masks, int16_t side) {
     SideView v;
     v.empty = masks.empty;
     v.origin = masks.origin;
@@ -126,7 +126,7 @@ inline SideView view_side(const Board& b, const SquareMasks& masks, int16_t side
     return v;
 }
 
-inline SideView view_side(const Board& b, int16_t side) { return view_side(b, read_masks(b), side); }
+inline SideView view_side(const DraughtsLayout& b, int16_t side) { return view_side(b, read_masks(b), side); }
 
 // Bits moved n squares toward the side's crowning row (Black's lies at the
 // low indices), or away from it.
@@ -189,7 +189,7 @@ inline SquareBits stepping_men(const SideView& v, int f) {
 
 // Calls visit(square) for every set bit, in the side's scan order.
 template <class Visit>
-inline void visit_in_scan_order(const Board& b, const ScanOrder& order, SquareBits bits, int origin, Visit&& visit) {
+inline void visit_in_scan_order(const DraughtsLayout& b, const ScanOrder& order, SquareBits bits, int origin, Visit&& visit) {
     if (order.kind == SCAN_UP) {
         for (; bits; bits &= bits - 1) visit(origin + lowest_bit(bits));
     } else if (order.kind == SCAN_DOWN) {
