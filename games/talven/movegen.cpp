@@ -95,7 +95,7 @@ inline void add_man_moves(const Board& b, Gen& g, int square, int side) {
     if (back) add_man_backward(g, square, -f2, enemy);
 }
 
-void slide_king_gen(Gen& g, int square, int d) {
+void slide_king(Gen& g, int square, int d) {
     const int16_t* sq = g.sq;
     const int enemy = 6 - (sq[square] & 6);
     int t = square + d;
@@ -118,15 +118,15 @@ inline void add_piece_gen(const Board& b, Gen& g, int square) {
     if (!is_king(code)) {
         add_man_moves(b, g, square, side);
     } else if (side == SIDE_BLACK) {
-        slide_king_gen(g, square, b.SW);
-        slide_king_gen(g, square, b.SE);
-        slide_king_gen(g, square, b.NW);
-        slide_king_gen(g, square, b.NE);
+        slide_king(g, square, b.SW);
+        slide_king(g, square, b.SE);
+        slide_king(g, square, b.NW);
+        slide_king(g, square, b.NE);
     } else {
-        slide_king_gen(g, square, b.NW);
-        slide_king_gen(g, square, b.NE);
-        slide_king_gen(g, square, b.SW);
-        slide_king_gen(g, square, b.SE);
+        slide_king(g, square, b.NW);
+        slide_king(g, square, b.NE);
+        slide_king(g, square, b.SW);
+        slide_king(g, square, b.SE);
     }
 }
 
@@ -432,12 +432,6 @@ int first_matching_entry(const MoveList& m, int from, int to) {
 }
 
 }  // namespace
-
-void slide_king(Board& b, MoveList& m, int square, int d) {
-    Gen g = open_gen(b, m);
-    slide_king_gen(g, square, d);
-    close_gen(m, g);
-}
 
 void add_piece_moves(Board& b, MoveList& m, int square) {
     Gen g = open_gen(b, m);

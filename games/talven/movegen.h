@@ -16,7 +16,6 @@ struct MoveAnimator {
 };
 
 void add_piece_moves(Board& board, MoveList& moves, int square);
-void slide_king(Board& board, MoveList& moves, int square, int direction);
 
 // The board as the side to move sees it, on the kept bits.
 struct SideView {
