@@ -95,6 +95,8 @@ inline void add_man_moves(const Board& b, Gen& g, int square, int side) {
     if (back) add_man_backward(g, square, -f2, enemy);
 }
 
+// A king's moves along one diagonal: its slides until a capture is found,
+// then only its captures (every landing square beyond the taken piece).
 void slide_king(Gen& g, int square, int d) {
     const int16_t* sq = g.sq;
     const int enemy = 6 - (sq[square] & 6);
