@@ -96,6 +96,12 @@ const page = {
     else screen.requestFullscreen().catch(() => {});
   },
 
+  // The program refused the link's --time or --speed.
+  refuseLink(parameter, message) {
+    this.ended = true;
+    this.showList(message + ' Pick a program below.', parameter);
+  },
+
   programEnded() {
     this.ended = true;
     document.getElementById('status').textContent = 'The program has ended. Reload to run it again.';
@@ -239,6 +245,7 @@ const page = {
   },
 
   start(program) {
+    this.started = true;
     document.getElementById('list').style.display = 'none';
     document.getElementById('bar').style.display = 'flex';
     document.getElementById('screen').style.display = 'flex';
@@ -271,15 +278,27 @@ const page = {
     c.focus();
   },
 
-  showList() {
+  // The program list; `problem` says why the link started nothing, and the
+  // list's links leave out the link's parameter `dropped`.
+  showList(problem = '', dropped = '') {
+    document.getElementById('list').style.display = '';
+    document.getElementById('bar').style.display = 'none';
+    document.getElementById('screen').style.display = 'none';
+    const shown = document.getElementById('problem');
+    shown.textContent = problem;
+    shown.hidden = !problem;
+    const rest = location.search.replace(/^\?/, '').split('&')
+      .filter(part => part && !['program', dropped].includes(decodeURIComponent(part.split('=')[0]))).join('&');
     const list = document.getElementById('programs');
+    list.replaceChildren();
     for (const p of window.DOS_PROGRAMS || []) {
       const li = document.createElement('li');
       const a = document.createElement('a');
-      a.href = '?program=' + p.name + location.search.replace(/^\?/, '&');
+      a.href = '?program=' + p.name + (rest ? '&' + rest : '');
       a.textContent = p.title;
-      // The click that starts a program also starts its sound.
-      a.onclick = e => {
+      // The click that starts a program also starts its sound (a page that
+      // ran a program loads again).
+      if (!this.started) a.onclick = e => {
         e.preventDefault();
         history.pushState(null, '', a.href);
         this.startAudio();
@@ -291,8 +310,20 @@ const page = {
   },
 };
 
+// What is wrong with the link's program and scale, as the page says it ('' for nothing).
+function linkProblem(query) {
+  const chosen = query.get('program');
+  if (chosen !== null && !(window.DOS_PROGRAMS || []).some(p => p.name === chosen))
+    return ['There is no program named "' + chosen + '". Pick one below.', 'program'];
+  const scale = query.get('scale');
+  if (scale !== null && scale !== '1')
+    return ['The scale "' + scale + '" is not 1 (the mode\'s own pixels); leave it out to fill the page.', 'scale'];
+  return ['', ''];
+}
+
 window.dosPage = page;
-const chosen = new URLSearchParams(location.search).get('program');
-const program = (window.DOS_PROGRAMS || []).find(p => p.name === chosen);
-if (program) page.start(program);
-else page.showList();
+const query = new URLSearchParams(location.search);
+const [problem, dropped] = linkProblem(query);
+const program = (window.DOS_PROGRAMS || []).find(p => p.name === query.get('program'));
+if (program && !problem) page.start(program);
+else page.showList(problem, dropped);

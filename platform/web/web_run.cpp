@@ -1,9 +1,15 @@
+#include <emscripten.h>
+
 #include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "platform/run.h"
 #include "platform/web/web_host.h"
+
+// The page shows why its link cannot start the program, with the program list.
+EM_JS(void, page_refuse_link, (const char* parameter, const char* message),
+      { Module.dosPage.refuseLink(UTF8ToString(parameter), UTF8ToString(message)); });
 
 namespace platform {
 
@@ -34,17 +40,30 @@ int start_second(const char* time) {
     return h * 3600 + m * 60 + s;
 }
 
+// `parameter` is the link's name for the option (time, speed).
+int refuse_link(const char* title, const char* parameter, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", title, message.c_str());
+    page_refuse_link(parameter, message.c_str());
+    return 2;
+}
+
 }  // namespace
 
 // The browser's program runner: the page chose the program and may set the
 // clock's start and the speed (--time, --speed as in the window).
 int run_program(int argc, char** argv, const char* title, const std::function<void(Machine&)>& program) {
     int second = start_second(option_value(argc, argv, "--time"));
+    const char* time = option_value(argc, argv, "--time");
+    if (time && second < 0)
+        return refuse_link(title, "time", std::string("The time \"") + time + "\" is not a time of day as HH:MM:SS.");
     const char* pace = option_value(argc, argv, "--speed");
+    Speed speed = PAGE_SPEED;
+    if (pace && !parse_speed(pace, speed))
+        return refuse_link(title, "speed",
+                           std::string("The speed \"") + pace + "\" is not 8088, 286, 386, 486 or max.");
     auto host = make_web_host(title);
     Machine m(*host, second < 0 ? local_second_of_day() : second);
-    m.speed = PAGE_SPEED;
-    if (pace && !parse_speed(pace, m.speed)) std::fprintf(stderr, "%s: unknown speed '%s'\n", title, pace);
+    m.speed = speed;
     try {
         program(m);
     } catch (const ProgramExit&) {

@@ -144,6 +144,49 @@ test('The page lists every program the build made, and each one starts and draws
   await page.close();
 });
 
+test('A bad link says what is wrong above the program list, whose links leave the bad part out', async () => {
+  const page = await browser.newPage();
+  const cases = [
+    ['?program=talvn&speed=max', 'There is no program named "talvn". Pick one below.', 'speed=max'],
+    ['?program=genola&speed=fast&time=12:00:00', 'The speed "fast" is not 8088, 286, 386, 486 or max. Pick a program below.',
+     'time=12:00:00'],
+    ['?program=genola&time=25:00:00', 'The time "25:00:00" is not a time of day as HH:MM:SS. Pick a program below.', ''],
+    ['?program=genola&time=noon&scale=1', 'The time "noon" is not a time of day as HH:MM:SS. Pick a program below.',
+     'scale=1'],
+    ['?program=genola&scale=2', 'The scale "2" is not 1 (the mode\'s own pixels); leave it out to fill the page.', ''],
+  ];
+  for (const [link, message, kept] of cases) {
+    await page.navigate(`${origin}/${link}`);
+    await page.waitFor('!document.getElementById("problem").hidden');
+    const shown = await page.evaluate(`(() => ({ text: document.getElementById('problem').textContent,
+      list: getComputedStyle(document.getElementById('list')).display !== 'none',
+      screen: getComputedStyle(document.getElementById('screen')).display,
+      links: Array.from(document.querySelectorAll('#programs a'), a => a.getAttribute('href')) }))()`);
+    assert.equal(shown.text, message, link);
+    assert.ok(shown.list, `${link}: the program list is shown`);
+    assert.equal(shown.screen, 'none', `${link}: no screen`);
+    assert.equal(shown.links.length, await page.evaluate('window.DOS_PROGRAMS.length'));
+    assert.equal(shown.links[0], `?program=${await page.evaluate('window.DOS_PROGRAMS[0].name')}` + (kept ? '&' + kept : ''),
+                 `${link}: the first link`);
+  }
+  await page.navigate(`${origin}/?program=genola&speed=486&time=23:59:59`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  assert.ok(await page.evaluate('document.getElementById("problem").hidden'), 'a good link says nothing');
+  await page.close();
+});
+
+test('The second builds show their own names in the tab and the bar', async () => {
+  const page = await browser.newPage();
+  for (const [program, title] of [['talven2', 'TALVEN 2'], ['summet2', 'SUMMET 2'], ['zorb2', 'CAPTAIN ZORB 2'],
+                                  ['talven', 'TALVEN']]) {
+    await page.navigate(`${origin}/?program=${program}`);
+    await page.waitFor('window.dosPage.stats.frames > 0');
+    assert.deepEqual(await page.evaluate('[document.title, document.getElementById("title").textContent]'),
+                     [title, title], program);
+  }
+  await page.close();
+});
+
 test('GENOLA: the keys of its EGA script give the snapshot\'s pixels', async () => {
   await checkPixels('genola', 'tests/genola/e2e/ega.script', 16);
 });
