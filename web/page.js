@@ -107,11 +107,13 @@ const page = {
     document.getElementById('status').textContent = 'The program has ended. Reload to run it again.';
   },
 
-  filesChanged() {
-    Module.dosSave(err => {
-      if (!err) this.stats.filesSaved++;
+  // The module's FS, before main: the files of the program's folder.
+  attachFiles(FS, home) {
+    this.dosFiles = new DosFiles((name, stored) => {
+      if (stored) this.stats.filesSaved++;
       this.listFiles();
     });
+    return this.dosFiles.attach(FS, home);
   },
 
   // The largest 4:3 canvas in the screen area, in device pixels.
@@ -205,25 +207,19 @@ const page = {
     }
   },
 
-  files() {
-    if (!Module.dosFS) return [];
-    try {
-      return Module.dosFS.readdir(Module.dosHome).filter(n => n !== '.' && n !== '..' &&
-          Module.dosFS.isFile(Module.dosFS.stat(Module.dosHome + '/' + n).mode));
-    } catch (e) { return []; }
-  },
+  files() { return this.dosFiles ? this.dosFiles.list() : []; },
 
   listFiles() {
     const select = document.getElementById('files');
-    const names = this.files();
+    const names = this.files(), chosen = select.value;
     select.replaceChildren(...names.map(n => new Option(n, n)));
-    document.getElementById('download').disabled = names.length === 0;
+    if (names.includes(chosen)) select.value = chosen;
+    for (const id of ['download', 'delete', 'export']) document.getElementById(id).disabled = names.length === 0;
   },
 
-  download() {
-    const name = document.getElementById('files').value;
-    if (!name) return;
-    const data = Module.dosFS.readFile(Module.dosHome + '/' + name);
+  say(text) { document.getElementById('status').textContent = text; },
+
+  offer(data, name) {
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
     a.download = name;
@@ -231,21 +227,72 @@ const page = {
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   },
 
+  download() {
+    const name = document.getElementById('files').value;
+    if (name) this.offer(Module.dosFS.readFile(this.dosFiles.path(name)), name);
+  },
+
+  remove() {
+    const name = document.getElementById('files').value;
+    if (!name || !confirm('Delete ' + name + '?')) return;
+    this.dosFiles.unlinkFile(name);
+    this.say('Deleted ' + name + '.');
+    this.listFiles();
+  },
+
+  // All of the program's files as one archive.
+  exportZip() {
+    const f = this.dosFiles;
+    const files = f.list().map(name => ({ name, data: Module.dosFS.readFile(f.path(name)), mtime: f.localStamp(name) }));
+    const zip = DosZip.makeZip(files);
+    this.lastExport = zip;
+    this.offer(zip, this.program.name + '-files.zip');
+    this.say('Exported ' + files.length + ' files.');
+  },
+
+  storable(name) { return /^[^\/\\]{1,64}$/.test(name) && !name.startsWith('.'); },
+
   upload(file) {
-    const status = document.getElementById('status');
-    if (!/^[^\/\\]{1,64}$/.test(file.name) || file.name.startsWith('.')) {
-      status.textContent = 'Cannot store a file named "' + file.name + '".';
+    if (/\.zip$/i.test(file.name)) return this.importZip(file);
+    if (!this.storable(file.name)) {
+      this.say('Cannot store a file named "' + file.name + '".');
+      return Promise.resolve();
+    }
+    return file.arrayBuffer().then(buffer => {
+      this.dosFiles.write(file.name, new Uint8Array(buffer));
+      this.say('Stored ' + file.name + ' (' + buffer.byteLength + ' bytes).');
+    });
+  },
+
+  // An archive's files; one here that is newer than the archive's copy is
+  // replaced only when the player says so.
+  async importZip(file) {
+    let files;
+    try {
+      files = await DosZip.readZip(new Uint8Array(await file.arrayBuffer()));
+    } catch (e) {
+      this.say(file.name + ': ' + e.message + '.');
       return;
     }
-    file.arrayBuffer().then(buffer => {
-      Module.dosFS.writeFile(Module.dosHome + '/' + file.name, new Uint8Array(buffer));
-      status.textContent = 'Stored ' + file.name + ' (' + buffer.byteLength + ' bytes).';
-      this.filesChanged();
-    });
+    const f = this.dosFiles, bad = files.filter(z => !this.storable(z.name)).map(z => z.name);
+    const same = z => {
+      if (f.localStamp(z.name) < 0) return false;
+      const here = Module.dosFS.readFile(f.path(z.name));
+      return here.length === z.data.length && here.every((b, i) => b === z.data[i]);
+    };
+    files = files.filter(z => this.storable(z.name) && !same(z));
+    const newer = files.filter(z => Math.floor(f.localStamp(z.name) / 1000) > Math.floor(z.mtime / 1000));
+    const keep = newer.length && !confirm('These files here are newer than the archive\'s: ' +
+                                          newer.map(z => z.name).join(', ') + '. Replace them?');
+    const taken = files.filter(z => !(keep && newer.includes(z)));
+    for (const z of taken) f.write(z.name, z.data);
+    this.say('Imported ' + taken.length + ' of ' + (taken.length + newer.length * !!keep) + ' changed files' +
+             (bad.length ? '; cannot store ' + bad.join(', ') : '') + '.');
   },
 
   start(program) {
     this.started = true;
+    this.program = program;
     document.getElementById('list').style.display = 'none';
     document.getElementById('bar').style.display = 'flex';
     document.getElementById('screen').style.display = 'flex';
@@ -259,9 +306,15 @@ const page = {
     new ResizeObserver(() => this.resize()).observe(document.getElementById('screen'));
     document.getElementById('fullscreen').onclick = () => this.toggleFullscreen();
     document.getElementById('download').onclick = () => this.download();
+    document.getElementById('delete').onclick = () => this.remove();
+    document.getElementById('export').onclick = () => this.exportZip();
     const input = document.getElementById('upload');
     document.getElementById('upload-button').onclick = () => input.click();
-    input.onchange = () => { if (input.files[0]) this.upload(input.files[0]); input.value = ''; };
+    input.onchange = () => {
+      const chosen = Array.from(input.files);
+      input.value = '';
+      chosen.reduce((done, file) => done.then(() => this.upload(file)), Promise.resolve());
+    };
     const query = new URLSearchParams(location.search), args = [];
     for (const name of ['time', 'speed']) if (query.get(name)) args.push('--' + name, query.get(name));
     window.Module = {

@@ -249,21 +249,130 @@ test('GENOLA\'s saved tile file survives a reload', async () => {
   await page.close();
 });
 
+// Puts these files in the page's upload control, as a player choosing them.
+async function uploadFiles(page, files) {
+  const { root } = await page.send('DOM.getDocument');
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload' });
+  await page.send('DOM.setFileInputFiles', { nodeId, files });
+}
+
 test('A file uploaded through the page\'s control is a DOS file after a reload', async () => {
   const file = join(work, 'GAME1.TGF');
   const bytes = Buffer.from(Array.from({ length: 300 }, (_, i) => (i * 7) & 0xFF));
   writeFileSync(file, bytes);
   const page = await openProgram('tornix');
-  const { root } = await page.send('DOM.getDocument');
-  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload' });
   const saves = await page.evaluate('window.dosPage.stats.filesSaved');
-  await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+  await uploadFiles(page, [file]);
   await page.waitFor(`window.dosPage.stats.filesSaved > ${saves}`);
   await page.navigate(`${origin}/?program=tornix`);
   await page.waitFor('window.dosPage.stats.frames > 0');
   assert.ok((await page.evaluate('window.dosPage.files()')).includes('GAME1.TGF'));
   const stored = await page.evaluate('Array.from(Module.dosFS.readFile(Module.dosHome + "/GAME1.TGF"))');
   assert.deepEqual(Buffer.from(stored), bytes);
+  await page.close();
+});
+
+const fileBytes = (seed, i) => Buffer.from(Array.from({ length: 200 + 37 * i }, (_, k) => (k * seed + i * 11) & 0xFF));
+const storedFiles = 'window.dosPage.dosFiles.settled().then(() => window.dosPage.files())';
+
+// The bytes of a DOS file of the page's program.
+async function dosFile(page, name) {
+  return Buffer.from(await page.evaluate(`Array.from(Module.dosFS.readFile(Module.dosHome + '/' + ${JSON.stringify(name)}))`));
+}
+
+// Six files written through the FS as the program writes them, at once.
+function writeSix(prefix, seed) {
+  return `(() => {
+    const FS = Module.dosFS;
+    for (let i = 0; i < 6; i++) {
+      const data = Uint8Array.from({ length: 200 + 37 * i }, (_, k) => (k * ${seed} + i * 11) & 0xFF);
+      const s = FS.open(Module.dosHome + '/${prefix}' + i + '.TGF', 'w');
+      FS.write(s, data.subarray(0, 100), 0, 100, 0);
+      FS.write(s, data.subarray(100), 0, data.length - 100, 100);
+      FS.close(s);
+    }
+    return window.dosPage.dosFiles.settled().then(() => window.dosPage.dosFiles.stats.maxInFlight);
+  })()`;
+}
+
+test('Two tabs of one program write different files at once; a third sees every file byte for byte', async () => {
+  const [a, b] = [await browser.newPage(), await browser.newPage()];
+  for (const p of [a, b]) {
+    await p.navigate(`${origin}/?program=quarn`);
+    await p.waitFor('window.dosPage.stats.frames > 0');
+  }
+  const x = join(work, 'X.TGF'), y = join(work, 'Y.TGF');
+  writeFileSync(x, fileBytes(3, 9));
+  writeFileSync(y, fileBytes(5, 9));
+  const inFlight = await Promise.all([a.evaluate(writeSix('A', 7)), b.evaluate(writeSix('B', 13)),
+                                      uploadFiles(b, [x]), uploadFiles(a, [y])]);
+  assert.deepEqual(inFlight.slice(0, 2), [1, 1], 'one store operation at a time in each tab');
+  const all = [...[0, 1, 2, 3, 4, 5].flatMap(i => [`A${i}.TGF`, `B${i}.TGF`]), 'X.TGF', 'Y.TGF'].sort();
+  // Each tab takes the other's files as they are stored.
+  for (const p of [a, b]) await p.waitFor(`${storedFiles}.then(f => f.length === ${all.length})`);
+  const c = await browser.newPage();
+  await c.navigate(`${origin}/?program=quarn`);
+  await c.waitFor('window.dosPage.stats.frames > 0');
+  assert.deepEqual(await c.evaluate('window.dosPage.files()'), all);
+  for (let i = 0; i < 6; i++) {
+    assert.deepEqual(await dosFile(c, `A${i}.TGF`), fileBytes(7, i));
+    assert.deepEqual(await dosFile(c, `B${i}.TGF`), fileBytes(13, i));
+    assert.deepEqual(await dosFile(a, `B${i}.TGF`), fileBytes(13, i), 'tab A has B\'s file');
+  }
+  assert.deepEqual(await dosFile(c, 'X.TGF'), fileBytes(3, 9));
+  assert.deepEqual(await dosFile(c, 'Y.TGF'), fileBytes(5, 9));
+  // A delete removes that file only, in every tab; a file rewritten in one
+  // tab replaces the older copy in the others.
+  await a.evaluate('window.dosPage.dosFiles.unlinkFile("A0.TGF")');
+  await b.evaluate(`window.dosPage.dosFiles.write("X.TGF", Uint8Array.from([1, 2, 3]))`);
+  const left = all.filter(n => n !== 'A0.TGF');
+  for (const p of [a, b, c]) await p.waitFor(`${storedFiles}.then(f => f.join() === ${JSON.stringify(left.join())})`);
+  for (const p of [a, c]) await p.waitFor(`Module.dosFS.readFile(Module.dosHome + '/X.TGF').join() === '1,2,3'`);
+  const d = await browser.newPage();
+  await d.navigate(`${origin}/?program=quarn`);
+  await d.waitFor('window.dosPage.stats.frames > 0');
+  assert.deepEqual(await d.evaluate('window.dosPage.files()'), left);
+  assert.deepEqual(await dosFile(d, 'X.TGF'), Buffer.from([1, 2, 3]));
+  for (const p of [a, b, c, d]) await p.close();
+});
+
+test('Export gives all files as one zip; an import replaces a newer file only when the player says so', async () => {
+  const page = await openProgram('belmor');
+  await page.evaluate(`(() => { const f = window.dosPage.dosFiles;
+    f.write('KEEP.TXT', new TextEncoder().encode('mine, newer'));
+    f.write('GAME.TGF', Uint8Array.from({ length: 1000 }, (_, i) => (i * 31) & 0xFF)); return f.settled(); })()`);
+  await page.click('#file-menu summary');
+  await page.click('#export');
+  const exported = Buffer.from(await page.evaluate('Array.from(window.dosPage.lastExport)'));
+  const zip = join(work, 'export.zip');
+  writeFileSync(zip, exported);
+  execFileSync('unzip', ['-tq', zip]);
+  assert.deepEqual(execFileSync('unzip', ['-Z1', zip], { encoding: 'utf8' }).trim().split('\n'), ['GAME.TGF', 'KEEP.TXT']);
+  assert.equal(execFileSync('unzip', ['-p', zip, 'KEEP.TXT'], { encoding: 'utf8' }), 'mine, newer');
+  assert.deepEqual(execFileSync('unzip', ['-p', zip, 'GAME.TGF']), await dosFile(page, 'GAME.TGF'));
+  // An archive made elsewhere (deflated), its KEEP.TXT from 2001.
+  const dir = mkdtempSync(join(work, 'zip-'));
+  writeFileSync(join(dir, 'KEEP.TXT'), 'theirs, older');
+  writeFileSync(join(dir, 'NEW.TGF'), Buffer.alloc(5000, 'ab'));
+  execFileSync('touch', ['-d', '2001-02-03 04:05:06', join(dir, 'KEEP.TXT')]);
+  execFileSync('zip', ['-q', '-9', 'in.zip', 'KEEP.TXT', 'NEW.TGF'], { cwd: dir });
+  for (const answer of [false, true]) {
+    page.dialogAnswer = answer;
+    const asked = page.dialogs.length;
+    await uploadFiles(page, [join(dir, 'in.zip')]);
+    await page.waitFor('/^Imported/.test(document.getElementById("status").textContent)');
+    await page.evaluate('document.getElementById("status").textContent = ""');
+    assert.equal(page.dialogs.length, asked + 1, 'the player is asked');
+    assert.match(page.dialogs[asked], /KEEP\.TXT/);
+    assert.doesNotMatch(page.dialogs[asked], /NEW\.TGF/);
+    assert.equal((await dosFile(page, 'KEEP.TXT')).toString(), answer ? 'theirs, older' : 'mine, newer');
+    assert.deepEqual(await dosFile(page, 'NEW.TGF'), Buffer.alloc(5000, 'ab'));
+  }
+  await page.evaluate('window.dosPage.dosFiles.settled()');
+  await page.navigate(`${origin}/?program=belmor`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  assert.deepEqual(await page.evaluate('window.dosPage.files()'), ['GAME.TGF', 'KEEP.TXT', 'NEW.TGF']);
+  assert.equal((await dosFile(page, 'KEEP.TXT')).toString(), 'theirs, older');
   await page.close();
 });
 

@@ -114,8 +114,14 @@ export class Page {
     this.targetId = targetId;
     this.buttons = 0;
     this.console = [];
+    this.dialogs = [];        // the messages of confirm() and alert(), answered with dialogAnswer
+    this.dialogAnswer = false;
     browser.listeners.push(m => {
       if (m.sessionId !== sessionId) return;
+      if (m.method === 'Page.javascriptDialogOpening') {
+        this.dialogs.push(m.params.message);
+        this.send('Page.handleJavaScriptDialog', { accept: this.dialogAnswer }).catch(() => {});
+      }
       if (m.method === 'Runtime.consoleAPICalled')
         this.console.push(m.params.args.map(a => a.value ?? a.description).join(' '));
       if (m.method === 'Runtime.exceptionThrown')
