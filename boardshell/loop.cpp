@@ -271,6 +271,7 @@ void run_shared_command(Shell& shell, int key) {
 
 void run_command_loop(Shell& shell) {
     start_game(shell);
+    console::keys_taken(shell.row->command_keys);
     while (!shell.play.leave_game) {
         top_of_pass(shell);
         if (shell.play.leave_game) break;
@@ -290,6 +291,7 @@ void run_command_loop(Shell& shell) {
         }
         if (!shell.hooks->game_command(shell, key, index)) run_shared_command(shell, key);
     }
+    console::keys_taken("");
 }
 
 int32_t level_step(Program program, int32_t level, int key) {

@@ -72,6 +72,11 @@ public:
     // retrace.
     virtual uint64_t idle_limit_us() const { return 1000; }
     virtual void speaker_changed(const SpeakerEvent&) {}
+    // The keys the program reads from now on, as its key string: characters,
+    // and extended keys as their scan codes (";".."D" F1..F10, the cursor map
+    // "12346789OPQKMGHI"); "" when it reads other keys. A touch screen shows
+    // them as buttons.
+    virtual void keys_taken(const char* /*keys*/) {}
     // The program has ended (returned to DOS).
     virtual void program_ended() {}
     void attach(HostPort& port) { machine_ = &port; }

@@ -2,12 +2,22 @@
 // (platform/web) takes the page's events from `queue` as it waits or polls.
 'use strict';
 
-const EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_RESIZE = 3;
+const EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_RESIZE = 3, EVENT_DOS_KEY = 5;
 const MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD_NUM_LOCK = 16;
 const MOUSE_SPAN = 65536;      // pointer positions as a fraction of the canvas
 const AUDIO_BLOCK = 512;       // samples an audio callback renders
 const AUDIO_REST_MS = 2000;    // silence this long suspends the audio context
 const PASSED_KEYS = new Set(['F11', 'F12']);  // left to the browser
+const LONG_PRESS_MS = 450;     // a finger held this long on the screen holds the right button
+const TOUCH_SLOP_PX = 12;      // a finger moved further before that drags with the left button
+const TAP_MS = 150;            // a tap holds the left button this long
+// The key bar's keys every program has, and the keypad's eight directions
+// (and its 5), as [label, ASCII code, scan code].
+const FIXED_KEYS = [['ESC', 27, 0x01], ['SPACE', 32, 0x39], ['ENTER', 13, 0x1C], ['Y', 121, 0x15], ['N', 110, 0x31],
+                    ['+', 43, 0x0D], ['-', 45, 0x0C]];
+const PAD_KEYS = [['\u2196', 55, 0x47], ['\u2191', 56, 0x48], ['\u2197', 57, 0x49], ['\u2190', 52, 0x4B], ['5', 53, 0x4C],
+                  ['\u2192', 54, 0x4D], ['\u2199', 49, 0x4F], ['\u2193', 50, 0x50], ['\u2198', 51, 0x51]];
+const FUNCTION_KEYS = Array.from({ length: 10 }, (_, i) => ['F' + (i + 1), 0, 0x3B + i]);
 
 const page = {
   host: 0,
@@ -24,6 +34,8 @@ const page = {
            audioBlocks: 0, audioPeak: 0, audioLatencyMs: -1, filesSaved: 0 },
   pendingKeyAt: -1,
   keyTaken: false,
+  padShown: false,
+  touch: null,     // the finger on the screen: { id, mode: 'wait' | 'left' | 'right', timer, x0, y0 }
 
   attach(host, title, keyNames) {
     this.host = host;
@@ -36,7 +48,7 @@ const page = {
 
   nextEvent() {
     const e = this.queue.shift();
-    if (e && e[0] === EVENT_KEY && this.pendingKeyAt >= 0) this.keyTaken = true;
+    if (e && (e[0] === EVENT_KEY || e[0] === EVENT_DOS_KEY) && this.pendingKeyAt >= 0) this.keyTaken = true;
     return e;
   },
 
@@ -88,6 +100,13 @@ const page = {
     }
   },
 
+  // The host's last frame at the mode's resolution, pixels 0xRRGGBB.
+  frame() {
+    const size = Module._web_frame_size(this.host), w = size >> 16, h = size & 0xFFFF;
+    const p = Module._web_frame(this.host) >> 2;
+    return { w, h, pixels: HEAPU32.slice(p, p + w * h) };
+  },
+
   showCursor(shown) { this.canvas.style.cursor = shown ? 'auto' : 'none'; },
 
   toggleFullscreen() {
@@ -134,6 +153,9 @@ const page = {
 
   keyEvent(e) {
     if (PASSED_KEYS.has(e.code)) return;
+    // In the soft keyboard's field, what types a character comes as input.
+    const typing = e.target && e.target.id === 'soft-input';
+    if (typing && (e.isComposing || e.keyCode === 229 || (e.key.length === 1 && !e.ctrlKey && !e.altKey))) return;
     e.preventDefault();
     this.startAudio();
     if (!this.host || this.ended) return;
@@ -148,12 +170,96 @@ const page = {
   },
 
   mouseEvent(e) {
+    if (e.pointerType === 'touch') return this.touchEvent(e);
+    const b = e.buttons;
+    this.pointer(e, (b & 1 ? 1 : 0) | (b & 2 ? 2 : 0));
+  },
+
+  pointer(e, buttons) {
     if (!this.host) return;
     const r = this.canvas.getBoundingClientRect();
     const x = Math.floor((e.clientX - r.left) / r.width * MOUSE_SPAN);
     const y = Math.floor((e.clientY - r.top) / r.height * MOUSE_SPAN);
-    const b = e.buttons;
-    this.push([EVENT_MOUSE, x, y, (b & 1 ? 1 : 0) | (b & 2 ? 2 : 0)]);
+    this.push([EVENT_MOUSE, x, y, buttons]);
+  },
+
+  // One finger on the screen: a tap clicks the left button; held still it
+  // holds the right button until it lifts (the menu: slide, lift to choose);
+  // moved at once it drags with the left button.
+  touchEvent(e) {
+    const t = this.touch;
+    if (e.type === 'pointerdown') {
+      if (t) return;
+      this.showKeys(true);
+      const touch = this.touch = { id: e.pointerId, mode: 'wait', x0: e.clientX, y0: e.clientY, last: e };
+      this.pointer(e, 0);
+      touch.timer = setTimeout(() => {
+        if (touch.mode !== 'wait') return;
+        touch.mode = 'right';
+        this.pointer(touch.last, 2);
+      }, LONG_PRESS_MS);
+      return;
+    }
+    if (!t || e.pointerId !== t.id) return;
+    t.last = e;
+    if (e.type === 'pointermove') {
+      if (t.mode === 'wait' && Math.hypot(e.clientX - t.x0, e.clientY - t.y0) > TOUCH_SLOP_PX) t.mode = 'left';
+      this.pointer(e, t.mode === 'right' ? 2 : t.mode === 'left' ? 1 : 0);
+      return;
+    }
+    clearTimeout(t.timer);
+    this.touch = null;
+    if (t.mode !== 'wait' || e.type === 'pointercancel') return this.pointer(e, 0);
+    this.pointer(e, 1);
+    setTimeout(() => this.pointer(e, 0), TAP_MS);
+  },
+
+  // A key of the key bar or the soft keyboard, as DOS reads it.
+  dosKey(ascii, scan) {
+    this.startAudio();
+    if (!this.host || this.ended) return;
+    if (this.pendingKeyAt < 0) this.pendingKeyAt = performance.now();
+    this.push([EVENT_DOS_KEY, ascii, scan]);
+  },
+
+  keyButton([label, ascii, scan]) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.dataset.ascii = ascii;
+    b.dataset.scan = scan;
+    b.addEventListener('pointerdown', e => { e.preventDefault(); this.dosKey(ascii, scan); });
+    return b;
+  },
+
+  // The program reads these keys now (the host's keys_taken): the pad once
+  // it has shown (so the layout stays), the commands as they come.
+  keysTaken(pad, commands) {
+    if (pad && !this.padShown) {
+      this.padShown = true;
+      document.getElementById('pad').replaceChildren(...PAD_KEYS.map(k => this.keyButton(k)));
+    }
+    const letters = [...commands].filter(c => !(this.padShown && c === '5'));
+    document.getElementById('command-keys').replaceChildren(
+      ...letters.map(c => this.keyButton([c, c.charCodeAt(0), 0])));
+  },
+
+  showKeys(shown) {
+    const keys = document.getElementById('keys');
+    if (keys.hidden !== shown) return;
+    keys.hidden = !shown;
+    document.getElementById('main').classList.toggle('with-keys', shown);
+    document.getElementById('keys-button').setAttribute('aria-pressed', String(shown));
+  },
+
+  // The device's own keyboard through a text field: what it types goes to
+  // the program one character at a time.
+  softInput(e) {
+    const input = e.target;
+    if (e.inputType === 'deleteContentBackward') this.dosKey(8, 0x0E);
+    else if (e.inputType === 'insertLineBreak') this.dosKey(13, 0x1C);
+    else for (const c of e.data || '') if (c >= ' ' && c <= '~') this.dosKey(c.charCodeAt(0), 0);
+    input.value = '';
   },
 
   // Browsers start sound only after a key or a click.
@@ -295,11 +401,19 @@ const page = {
     this.program = program;
     document.getElementById('list').style.display = 'none';
     document.getElementById('bar').style.display = 'flex';
-    document.getElementById('screen').style.display = 'flex';
+    document.getElementById('main').style.display = 'flex';
+    const fixed = document.getElementById('fixed-keys');
+    fixed.replaceChildren(...FIXED_KEYS.map(k => this.keyButton(k)));
+    document.getElementById('function-keys').replaceChildren(...FUNCTION_KEYS.map(k => this.keyButton(k)));
+    this.showKeys(matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0);
+    document.getElementById('keys-button').onclick = () => this.showKeys(document.getElementById('keys').hidden);
+    const soft = document.getElementById('soft-input');
+    soft.addEventListener('input', e => this.softInput(e));
+    document.getElementById('keyboard').onclick = () => { this.showKeys(true); soft.focus(); };
     const c = this.canvas;
     addEventListener('keydown', e => this.keyEvent(e));
     addEventListener('keyup', e => { if (!PASSED_KEYS.has(e.code)) e.preventDefault(); });
-    for (const type of ['pointermove', 'pointerdown', 'pointerup'])
+    for (const type of ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'])
       c.addEventListener(type, e => this.mouseEvent(e));
     c.addEventListener('pointerdown', () => { this.startAudio(); c.focus(); });
     c.addEventListener('contextmenu', e => e.preventDefault());
@@ -336,7 +450,7 @@ const page = {
   showList(problem = '', dropped = '') {
     document.getElementById('list').style.display = '';
     document.getElementById('bar').style.display = 'none';
-    document.getElementById('screen').style.display = 'none';
+    document.getElementById('main').style.display = 'none';
     const shown = document.getElementById('problem');
     shown.textContent = problem;
     shown.hidden = !problem;

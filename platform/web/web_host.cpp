@@ -30,6 +30,8 @@ EM_JS(void, page_show_cursor, (int shown), { Module.dosPage.showCursor(shown); }
 EM_JS(void, page_program_ended, (), { Module.dosPage.programEnded(); });
 EM_JS(void, page_toggle_fullscreen, (), { Module.dosPage.toggleFullscreen(); });
 EM_JS(void, page_wake_audio, (), { Module.dosPage.wakeAudio(); });
+EM_JS(void, page_keys_taken, (int pad, const char* commands),
+      { Module.dosPage.keysTaken(pad, UTF8ToString(commands)); });
 // Resolves after `ms`, or at once when the page queues an event.
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.dosPage.wait(ms); });
 
@@ -52,6 +54,7 @@ enum PageEvent {
     EVENT_MOUSE = 2,   // x, y in MOUSE_SPAN parts of the canvas, buttons (1 left, 2 right)
     EVENT_RESIZE = 3,  // canvas pixels wide, high; 1:1 mode
     EVENT_REDRAW = 4,
+    EVENT_DOS_KEY = 5,  // a key of the touch key bar: ASCII code, scan code
 };
 enum ModifierBit { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD_NUM_LOCK = 16 };
 
@@ -73,11 +76,18 @@ public:
         page_wake_audio();
     }
     uint64_t idle_limit_us() const override { return IDLE_LIMIT_US; }
+    void keys_taken(const char* keys) override {
+        KeyBar bar = key_bar_of(keys);
+        page_keys_taken(bar.pad, bar.commands.c_str());
+    }
     void program_ended() override;
 
     void start_audio(int rate, uint64_t latency_us);
     const float* render_audio(int count);
     int speaker_log_entry(int i) const;
+    // The last frame at the mode's resolution, 0xRRGGBB (for the tests).
+    const uint32_t* frame() const { return composer_.pixels(); }
+    int frame_size() const { return composer_.width() << 16 | composer_.height(); }
 
 private:
     bool take_events();
@@ -162,6 +172,9 @@ void WebHost::handle_event(const int* e) {
     switch (e[0]) {
         case EVENT_KEY: handle_key(KeyId(e[1]), char(e[2]), e[3], e[4]); break;
         case EVENT_MOUSE: handle_mouse(e[1], e[2], e[3]); break;
+        case EVENT_DOS_KEY:
+            if (machine_ && !ended_) machine_->push_key(uint8_t(e[1]), uint8_t(e[2]));
+            break;
         case EVENT_RESIZE:
             canvas_w_ = e[1];
             canvas_h_ = e[2];
@@ -270,6 +283,11 @@ EMSCRIPTEN_KEEPALIVE void web_start_audio(void* host, int rate, int latency_us) 
 EMSCRIPTEN_KEEPALIVE const float* web_render_audio(void* host, int count) {
     return static_cast<platform::WebHost*>(host)->render_audio(count);
 }
+
+// The frame's pixels, and its width << 16 | height.
+EMSCRIPTEN_KEEPALIVE const uint32_t* web_frame(void* host) { return static_cast<platform::WebHost*>(host)->frame(); }
+
+EMSCRIPTEN_KEEPALIVE int web_frame_size(void* host) { return static_cast<platform::WebHost*>(host)->frame_size(); }
 
 EMSCRIPTEN_KEEPALIVE int web_speaker_log(void* host, int i) {
     return static_cast<platform::WebHost*>(host)->speaker_log_entry(i);

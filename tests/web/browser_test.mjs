@@ -160,7 +160,7 @@ test('A bad link says what is wrong above the program list, whose links leave th
     await page.waitFor('!document.getElementById("problem").hidden');
     const shown = await page.evaluate(`(() => ({ text: document.getElementById('problem').textContent,
       list: getComputedStyle(document.getElementById('list')).display !== 'none',
-      screen: getComputedStyle(document.getElementById('screen')).display,
+      screen: getComputedStyle(document.getElementById('main')).display,
       links: Array.from(document.querySelectorAll('#programs a'), a => a.getAttribute('href')) }))()`);
     assert.equal(shown.text, message, link);
     assert.ok(shown.list, `${link}: the program list is shown`);
@@ -464,4 +464,180 @@ test('figures: first frame, download size, CPU while waiting, key to screen', as
              `(two render blocks, one in the graph, and the context's own)`);
   await page.close();
   console.log(lines.join('\n'));
+});
+
+// --- Touch screens -------------------------------------------------------
+
+const PHONES = { portrait: [390, 844], landscape: [844, 390] };
+
+// A page as a phone shows it, touch only, the program started from a link.
+async function openPhone(program, [width, height], query = '') {
+  const page = await browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 3, mobile: true });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.navigate(`${origin}/?program=${program}&time=${START_TIME}&speed=max${query}`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  return page;
+}
+
+async function rectOf(page, selector) {
+  return page.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height }; })()`);
+}
+
+async function touch(page, x, y, holdMs = 60) {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await sleep(holdMs);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The key bar's button of a script's key (`e`, `SPACE`, `4`, `F3`, `+`).
+function keyButton(name) {
+  const named = { ESC: [27, 1], SPACE: [32, 0x39], ENTER: [13, 0x1C] };
+  const pad = { 7: 0x47, 8: 0x48, 9: 0x49, 4: 0x4B, 5: 0x4C, 6: 0x4D, 1: 0x4F, 2: 0x50, 3: 0x51 };
+  let m;
+  const [ascii, scan] = named[name] || ((m = /^F(\d+)$/.exec(name)) ? [0, 0x3A + Number(m[1])]
+    : name === 'y' ? [121, 0x15] : name === 'n' ? [110, 0x31] : name === '+' ? [43, 0x0D] : name === '-' ? [45, 0x0C]
+    : [name.charCodeAt(0), pad[name] || 0]);
+  return `#keys button[data-ascii="${ascii}"][data-scan="${scan}"]`;
+}
+
+async function tapKey(page, name) {
+  const selector = keyButton(name);
+  const found = await page.evaluate(`(() => { const b = document.querySelector(${JSON.stringify(selector)});
+    if (!b) return false; b.scrollIntoView({ block: 'nearest' }); return true; })()`);
+  assert.ok(found, `the key bar has ${name}`);
+  const r = await rectOf(page, selector);
+  await touch(page, r.x + r.w / 2, r.y + r.h / 2);
+}
+
+// The page position of a mode pixel's centre on the scaled canvas.
+async function onCanvas(page, x, y) {
+  const r = await rectOf(page, '#canvas');
+  const [w, h] = await page.evaluate('(f => [f.w, f.h])(window.dosPage.frame())');
+  return [r.x + (x + 0.5) * r.w / w, r.y + (y + 0.5) * r.h / h];
+}
+
+// Plays a script's steps by taps: keys on the key bar, a left click as a
+// tap, the right button held as a long press (lifted at the next "none").
+async function playByTaps(page, steps) {
+  let held = false;
+  for (const s of steps) {
+    if (s.key) await tapKey(page, s.key);
+    else if (s.mouse) {
+      const [x, y] = await onCanvas(page, s.mouse[0], s.mouse[1]);
+      if (s.mouse[2] === 1) await touch(page, x, y);
+      else if (s.mouse[2] === 2) {
+        await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+        held = true;
+        await sleep(700);
+      } else if (held) {
+        await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        held = false;
+      }
+    } else await sleep(s.wait);
+  }
+}
+
+// Waits until the host's frame is the snapshot's (inside `region` [x0, y0,
+// x1, y1] when given), outside the pointer's box at `pointer`; the pixels
+// that differed at the closest look.
+async function matchFrame(page, png, pointer, { timeoutMs = MATCH_TIMEOUT_MS, region = null } = {}) {
+  const reference = png.rgb.toString('base64');
+  const box = pointer ? [pointer[0], pointer[1], pointer[0] + POINTER_W, pointer[1] + POINTER_H] : [0, 0, 0, 0];
+  const [rx0, ry0, rx1, ry1] = region || [0, 0, png.width, png.height];
+  const end = Date.now() + timeoutMs;
+  let best = Infinity;
+  for (;;) {
+    const diff = await page.evaluate(`(() => {
+      const ref = Uint8Array.from(atob(${JSON.stringify(reference)}), c => c.charCodeAt(0));
+      const f = window.dosPage.frame(), [bx0, by0, bx1, by1] = ${JSON.stringify(box)};
+      if (f.w !== ${png.width} || f.h !== ${png.height}) return Infinity;
+      let diff = 0;
+      for (let p = 0; p < f.w * f.h; p++) {
+        const x = p % f.w, y = (p - x) / f.w;
+        if (x >= bx0 && x < bx1 && y >= by0 && y < by1) continue;
+        if (x < ${rx0} || x >= ${rx1} || y < ${ry0} || y >= ${ry1}) continue;
+        const v = f.pixels[p];
+        if ((v >> 16 & 255) !== ref[3 * p] || (v >> 8 & 255) !== ref[3 * p + 1] || (v & 255) !== ref[3 * p + 2]) diff++;
+      }
+      return diff;
+    })()`);
+    best = Math.min(best, diff ?? Infinity);
+    if (best === 0 || Date.now() > end) return best;
+    await sleep(200);
+  }
+}
+
+// The key bar and the toolbar beside the screen, never over it, all inside the page.
+async function checkLayout(page, [width, height], orientation) {
+  const [canvas, keys, bar] = [await rectOf(page, '#canvas'), await rectOf(page, '#keys'), await rectOf(page, '#bar')];
+  const apart = (a, b) => a.x + a.w <= b.x + 0.5 || b.x + b.w <= a.x + 0.5 || a.y + a.h <= b.y + 0.5 || b.y + b.h <= a.y + 0.5;
+  assert.ok(keys.w > 0 && keys.h > 0, 'the key bar is shown');
+  assert.ok(apart(canvas, keys), `${orientation}: the keys do not cover the screen`);
+  assert.ok(apart(canvas, bar), `${orientation}: the toolbar does not cover the screen`);
+  for (const r of [canvas, keys, bar]) assert.ok(r.x >= 0 && r.y >= 0 && r.x + r.w <= width + 0.5 && r.y + r.h <= height + 0.5);
+  assert.ok(bar.h < 60, `${orientation}: the toolbar keeps to one line (${bar.h} px)`);
+  assert.ok(Math.abs(canvas.w / canvas.h - 4 / 3) < 0.01);
+  if (orientation === 'portrait') {
+    assert.ok(Math.abs(canvas.w - width) < 1, 'the screen takes the full width');
+    assert.ok(keys.y >= canvas.y + canvas.h - 0.5, 'the keys below it');
+  } else {
+    assert.ok(keys.x >= canvas.x + canvas.w - 0.5, 'the keys beside it');
+    assert.ok(canvas.h > height * 0.75, 'the screen takes most of the height');
+  }
+}
+
+for (const [orientation, size] of Object.entries(PHONES)) {
+  test(`Touch, ${orientation}: the key bar answers the prompt with its letters and never covers the screen`, async () => {
+    const page = await openPhone('tornix', size);
+    await page.waitFor('document.querySelectorAll("#command-keys button").length === 4');
+    assert.deepEqual(await page.evaluate('Array.from(document.querySelectorAll("#command-keys button"), b => b.textContent)'),
+                     ['t', 'c', 'e', 'v']);
+    await checkLayout(page, size, orientation);
+    const frames = await page.evaluate('window.dosPage.stats.frames');
+    await tapKey(page, 'e');
+    // The prompt took its letter: its keys go, the notice's pages follow.
+    await page.waitFor('document.querySelectorAll("#command-keys button").length === 0');
+    await page.waitFor(`window.dosPage.stats.frames > ${frames}`);
+    await checkLayout(page, size, orientation);
+    await page.close();
+  });
+}
+
+// The computer's replies depend on the time it takes in the browser, so the
+// game's end is the check: "Hit ESC.." where the headless game shows it.
+test('Touch: TORNIX played to its end by taps, on the key bar and the board', async () => {
+  const lines = ['wait 0.5s', 'key e', 'wait 2s', 'key SPACE', 'wait 2s', 'key SPACE', 'wait 1s', 'type "++"', 'key SPACE',
+                 'wait 1s', 'type "-----"', 'key 4', 'key ENTER', 'wait 3s', 'mouse 164 83 left', 'wait 0.2s',
+                 'mouse 164 83 none', 'wait 4s', 'key F3', 'wait 120s'];
+  const script = join(work, 'tornix-taps.script');
+  writeFileSync(script, lines.join('\n') + '\n');
+  const { steps } = scriptSteps(script);
+  const png = readPng(join(runHeadless('tornix', [...lines, 'snap end.png'], 'tornix-taps'), 'end.png'));
+  const page = await openPhone('tornix', PHONES.portrait);
+  await playByTaps(page, steps.filter(s => !(s.wait > 10000)));
+  const hitEsc = [59 * 8, 7 * 14, 68 * 8, 8 * 14];  // row 8, columns 60 to 68
+  assert.equal(await matchFrame(page, png, null, { timeoutMs: 120000, region: hitEsc }), 0, 'the game\'s end: "Hit ESC.."');
+  assert.ok(await page.evaluate('document.querySelectorAll("#pad button").length') === 9, 'the pad is shown');
+  await page.close();
+});
+
+test('Touch: a long press on BELMOR\'s board holds the right button, opening its menu; lifting chooses', async () => {
+  const start = ['wait 0.5s', 'key e', 'wait 2s', 'key SPACE', 'wait 2s', 'key SPACE', 'wait 1s', 'key SPACE', 'wait 1s'];
+  const open = readPng(join(runHeadless('belmor', [...start, 'mouse 40 75 right', 'wait 0.5s', 'snap menu.png'],
+                                        'belmor-menu'), 'menu.png'));
+  const chosen = readPng(join(runHeadless('belmor', [...start, 'mouse 40 75 right', 'wait 0.5s', 'mouse 40 75 none',
+                                                     'wait 2s', 'snap about.png'], 'belmor-about'), 'about.png'));
+  const script = join(work, 'belmor-press.script');
+  writeFileSync(script, start.join('\n') + '\n');
+  const page = await openPhone('belmor', PHONES.landscape);
+  await playByTaps(page, scriptSteps(script).steps);
+  const [x, y] = await onCanvas(page, 40, 75);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  // The menu's box (the board's cursor blinks beside it).
+  assert.equal(await matchFrame(page, open, [40, 75], { region: [0, 0, 180, 115] }), 0, 'the menu open, About.. marked');
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  assert.equal(await matchFrame(page, chosen, null), 0, 'About.. chosen');
+  await page.close();
 });
