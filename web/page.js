@@ -439,6 +439,9 @@ const page = {
       print: text => console.log(text),
       printErr: text => console.warn(text),
     };
+    if (offline) {
+      navigator.serviceWorker.ready.then(r => r.active.postMessage({ keep: [program.name + '.js', program.name + '.wasm'] }));
+    }
     const script = document.createElement('script');
     script.src = program.name + '.js';
     document.body.appendChild(script);
@@ -471,7 +474,10 @@ const page = {
         this.startAudio();
         this.start(p);
       };
-      li.append(a, p.line);
+      const icon = document.createElement('img');
+      icon.src = 'icon-' + p.name + '.svg';
+      icon.alt = '';
+      li.append(icon, a, p.line);
       list.appendChild(li);
     }
   },
@@ -487,6 +493,11 @@ function linkProblem(query) {
     return ['The scale "' + scale + '" is not 1 (the mode\'s own pixels); leave it out to fill the page.', 'scale'];
   return ['', ''];
 }
+
+// Offline use and installing: only where the browser allows a service
+// worker (https, or localhost); over plain http the page plays without.
+const offline = 'serviceWorker' in navigator && window.isSecureContext;
+if (offline) navigator.serviceWorker.register('sw.js').catch(err => console.warn('No offline use:', err.message));
 
 window.dosPage = page;
 const query = new URLSearchParams(location.search);

@@ -641,3 +641,23 @@ test('Touch: a long press on BELMOR\'s board holds the right button, opening its
   assert.equal(await matchFrame(page, chosen, null), 0, 'About.. chosen');
   await page.close();
 });
+
+test('After a first visit the page and the program played start with the server stopped', async () => {
+  const own = await serve(SITE);  // an origin of its own: its service worker and cache
+  const at = `http://127.0.0.1:${own.address().port}`;
+  const page = await browser.newPage();
+  await page.navigate(`${at}/?program=genola`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  await page.waitFor(`navigator.serviceWorker.ready.then(() => caches.keys())
+    .then(keys => Promise.all(keys.map(k => caches.open(k).then(c => c.match('${at}/genola.wasm')))))
+    .then(found => found.some(Boolean))`);
+  await new Promise(resolve => { own.close(resolve); own.closeAllConnections(); });
+  await page.navigate(`${at}/?program=genola`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  await page.navigate(`${at}/`);
+  assert.ok(await page.evaluate('document.querySelectorAll("#programs a").length') > 0, 'the list, offline');
+  const manifest = await page.evaluate(`caches.match('${at}/manifest.webmanifest').then(r => r.json())`);
+  assert.equal(manifest.start_url, './');
+  assert.ok(manifest.shortcuts.some(s => s.url === './?program=genola' && s.icons[0].src === 'icon-genola.svg'));
+  await page.close();
+});
