@@ -7,6 +7,8 @@ const MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD_NUM_LOCK = 1
 const MOUSE_SPAN = 65536;      // pointer positions as a fraction of the canvas
 const AUDIO_BLOCK = 512;       // samples an audio callback renders
 const AUDIO_REST_MS = 2000;    // silence this long suspends the audio context
+const RENDER_QUANTUM = 128;     // frames of one worklet call
+const WORKLET_BLOCKS_AHEAD = 3; // blocks the worklet holds: the page renders between its yields
 const PASSED_KEYS = new Set(['F11', 'F12']);  // left to the browser
 const LONG_PRESS_MS = 450;     // a finger held this long on the screen holds the right button
 const TOUCH_SLOP_PX = 12;      // a finger moved further before that drags with the left button
@@ -28,10 +30,11 @@ const page = {
   ctx: null,
   oneToOne: new URLSearchParams(location.search).get('scale') === '1',
   audio: null,
+  muted: (() => { try { return localStorage.getItem('dosgames-muted') === '1'; } catch (e) { return false; } })(),
   ended: false,
   // Figures the tests read.
   stats: { loadStart: performance.timeOrigin, firstFrameMs: -1, frames: 0, pixels: 0, keyLatencyMs: [],
-           audioBlocks: 0, audioPeak: 0, audioLatencyMs: -1, filesSaved: 0 },
+           audioBlocks: 0, audioPeak: 0, audioLatencyMs: -1, audioPath: '', filesSaved: 0 },
   pendingKeyAt: -1,
   keyTaken: false,
   padShown: false,
@@ -262,7 +265,9 @@ const page = {
     input.value = '';
   },
 
-  // Browsers start sound only after a key or a click.
+  // Browsers start sound only after a key or a click. The speaker plays in
+  // an audio worklet the page feeds with rendered blocks; where there is
+  // none (no secure context, an old browser) in a script processor.
   startAudio() {
     if (this.audio) {
       if (this.audio.ctx.state === 'suspended') this.audio.ctx.resume();
@@ -271,16 +276,66 @@ const page = {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     const ctx = new Context({ latencyHint: 'interactive', sampleRate: 48000 });
-    const node = ctx.createScriptProcessor(AUDIO_BLOCK, 0, 1);
+    const gain = ctx.createGain();
+    gain.connect(ctx.destination);
     const block = AUDIO_BLOCK / ctx.sampleRate;
-    // Two blocks: a change between callbacks still lands in the next one.
-    this.audio = { ctx, node, latencyUs: Math.round(2 * block * 1e6), quietSince: performance.now() };
-    node.onaudioprocess = e => this.renderAudio(e.outputBuffer.getChannelData(0));
-    node.connect(ctx.destination);
+    // Blocks ahead of the speaker: a change between renders still lands in the next one.
+    const ahead = ctx.audioWorklet ? WORKLET_BLOCKS_AHEAD : 2;
+    this.audio = { ctx, gain, node: null, queued: 0, latencyUs: Math.round(ahead * block * 1e6),
+                   quietSince: performance.now() };
+    this.setMuted(this.muted);
+    if (ctx.audioWorklet) {
+      ctx.audioWorklet.addModule('speaker-worklet.js').then(() => this.startWorklet(),
+                                                            () => this.startScriptProcessor());
+    } else {
+      this.startScriptProcessor();
+    }
     if (ctx.state === 'suspended') ctx.resume();
     if (this.host) Module._web_start_audio(this.host, ctx.sampleRate, this.audio.latencyUs);
-    const s = this.stats;
-    s.audioLatencyMs = (2 * block + block + (ctx.baseLatency || 0) + (ctx.outputLatency || 0)) * 1000;
+    // The blocks ahead, one render quantum (the worklet) or block (the script processor), the context's own.
+    const graph = ctx.audioWorklet ? RENDER_QUANTUM / ctx.sampleRate : block;
+    this.stats.audioLatencyMs = (ahead * block + graph + (ctx.baseLatency || 0) + (ctx.outputLatency || 0)) * 1000;
+  },
+
+  startWorklet() {
+    const a = this.audio;
+    a.node = new AudioWorkletNode(a.ctx, 'dos-speaker', { numberOfInputs: 0, outputChannelCount: [1] });
+    a.node.port.onmessage = e => { a.queued -= e.data; this.feedWorklet(); };
+    a.node.connect(a.gain);
+    this.stats.audioPath = 'worklet';
+    this.feedWorklet();
+  },
+
+  // Keeps the worklet's queue full: blocks rendered now, as the script
+  // processor renders one when it is asked.
+  feedWorklet() {
+    const a = this.audio, ahead = WORKLET_BLOCKS_AHEAD * AUDIO_BLOCK;
+    while (a.queued < ahead && a.ctx.state !== 'closed') {
+      const out = new Float32Array(AUDIO_BLOCK);
+      this.renderAudio(out);
+      a.node.port.postMessage(out, [out.buffer]);
+      a.queued += AUDIO_BLOCK;
+      if (a.ctx.state === 'suspended') break;
+    }
+  },
+
+  startScriptProcessor() {
+    const a = this.audio;
+    // The latency stays as it was asked for; the script processor renders
+    // each block as it is played.
+    a.node = a.ctx.createScriptProcessor(AUDIO_BLOCK, 0, 1);
+    a.node.onaudioprocess = e => this.renderAudio(e.outputBuffer.getChannelData(0));
+    a.node.connect(a.gain);
+    this.stats.audioPath = 'script';
+  },
+
+  setMuted(muted) {
+    this.muted = muted;
+    try { localStorage.setItem('dosgames-muted', muted ? '1' : ''); } catch (e) { /* private mode */ }
+    const b = document.getElementById('mute');
+    b.textContent = muted ? 'Sound off' : 'Sound on';
+    b.setAttribute('aria-pressed', String(muted));
+    if (this.audio) this.audio.gain.gain.value = muted ? 0 : 1;
   },
 
   renderAudio(out) {
@@ -301,6 +356,7 @@ const page = {
     if (this.audio && this.audio.ctx.state === 'suspended') {
       this.audio.quietSince = performance.now();
       this.audio.ctx.resume();
+      if (this.stats.audioPath === 'worklet') this.feedWorklet();
     }
   },
 
@@ -419,6 +475,8 @@ const page = {
     c.addEventListener('contextmenu', e => e.preventDefault());
     new ResizeObserver(() => this.resize()).observe(document.getElementById('screen'));
     document.getElementById('fullscreen').onclick = () => this.toggleFullscreen();
+    document.getElementById('mute').onclick = () => this.setMuted(!this.muted);
+    this.setMuted(this.muted);
     document.getElementById('download').onclick = () => this.download();
     document.getElementById('delete').onclick = () => this.remove();
     document.getElementById('export').onclick = () => this.exportZip();

@@ -5,7 +5,8 @@
 'use strict';
 
 const CACHE = 'dosgames-v1';
-const PAGE_FILES = ['./', 'page.js', 'files.js', 'zip.js', 'programs.js', 'manifest.webmanifest', 'icon.svg'];
+const PAGE_FILES = ['./', 'page.js', 'files.js', 'zip.js', 'speaker-worklet.js', 'programs.js', 'manifest.webmanifest',
+                    'icon.svg'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));

@@ -661,3 +661,30 @@ test('After a first visit the page and the program played start with the server 
   assert.ok(manifest.shortcuts.some(s => s.url === './?program=genola' && s.icons[0].src === 'icon-genola.svg'));
   await page.close();
 });
+
+test('The speaker plays in an audio worklet, or where there is none in the script processor; the mute button', async () => {
+  const expected = speakerLog(runHeadless('pelton', ['wait 1.5s'], 'pelton-paths'));
+  for (const [path, setup] of [['worklet', ''], ['script', 'delete window.AudioWorkletNode; ' +
+      'Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", { get: () => undefined });']]) {
+    const page = await browser.newPage();
+    if (setup) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: setup });
+    await page.navigate(`${origin}/?scale=1&time=${START_TIME}&speed=max`);
+    await page.click('#programs a[href*="program=pelton&"]');
+    await page.waitFor('window.dosPage.stats.frames > 0');
+    await page.waitFor(`window.dosPage.speakerLog().length >= ${expected.length}`);
+    await sleep(300);
+    assert.equal(await page.evaluate('window.dosPage.stats.audioPath'), path);
+    assert.deepEqual(await page.evaluate('window.dosPage.speakerLog()'), expected, path);
+    assert.ok(await page.evaluate('window.dosPage.stats.audioPeak') > 0.05, `${path}: the samples sound`);
+    const state = '[window.dosPage.audio.gain.gain.value, document.getElementById("mute").getAttribute("aria-pressed")]';
+    assert.deepEqual(await page.evaluate(state), [1, 'false']);
+    await page.click('#mute');
+    assert.deepEqual(await page.evaluate(state), [0, 'true']);
+    const blocks = await page.evaluate('window.dosPage.stats.audioBlocks');
+    await page.key(browserKey('SPACE'));  // muted, the speaker still renders
+    await page.waitFor(`window.dosPage.stats.audioBlocks > ${blocks}`);
+    await page.click('#mute');
+    assert.deepEqual(await page.evaluate(state), [1, 'false']);
+    await page.close();
+  }
+});
