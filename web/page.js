@@ -14,11 +14,18 @@ const LONG_PRESS_MS = 450;     // a finger held this long on the screen holds th
 const TOUCH_SLOP_PX = 12;      // a finger moved further before that drags with the left button
 const TAP_MS = 150;            // a tap holds the left button this long
 // The key bar's keys every program has, and the keypad's eight directions
-// (and its 5), as [label, ASCII code, scan code].
+// with NumLock off (the cursor keys) and on (digits), as [label, ASCII code,
+// scan code].
 const FIXED_KEYS = [['ESC', 27, 0x01], ['SPACE', 32, 0x39], ['ENTER', 13, 0x1C], ['Y', 121, 0x15], ['N', 110, 0x31],
                     ['+', 43, 0x0D], ['-', 45, 0x0C]];
-const PAD_KEYS = [['\u2196', 55, 0x47], ['\u2191', 56, 0x48], ['\u2197', 57, 0x49], ['\u2190', 52, 0x4B], ['5', 53, 0x4C],
+const PAD_KEYS = [['\u2196', 55, 0x47], ['\u2191', 56, 0x48], ['\u2197', 57, 0x49], ['\u2190', 52, 0x4B], null,
                   ['\u2192', 54, 0x4D], ['\u2199', 49, 0x4F], ['\u2193', 50, 0x50], ['\u2198', 51, 0x51]];
+// The pad's directions by dx, dy (-1, 0, 1): its index in PAD_KEYS.
+const padIndex = (dx, dy) => (dy + 1) * 3 + dx + 1;
+// The standard gamepad: A, B, the face buttons, the d-pad's buttons, the
+// left stick's axes; how often it is read and how a held direction repeats.
+const PAD_A = 0, PAD_B = 1, PAD_FACE = [0, 1, 2, 3], PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
+const STICK_DEAD = 0.5, GAMEPAD_POLL_MS = 16, REPEAT_DELAY_MS = 400, REPEAT_MS = 180;
 const FUNCTION_KEYS = Array.from({ length: 10 }, (_, i) => ['F' + (i + 1), 0, 0x3B + i]);
 
 const page = {
@@ -38,6 +45,7 @@ const page = {
   pendingKeyAt: -1,
   keyTaken: false,
   padShown: false,
+  numLock: false,  // the key bar's pad types digits
   touch: null,     // the finger on the screen: { id, mode: 'wait' | 'left' | 'right', timer, x0, y0 }
 
   attach(host, title, keyNames) {
@@ -225,14 +233,77 @@ const page = {
     this.push([EVENT_DOS_KEY, ascii, scan]);
   },
 
-  keyButton([label, ascii, scan]) {
+  // A key bar button; `press` runs as the finger touches it.
+  button(label, press) {
     const b = document.createElement('button');
     b.type = 'button';
     b.textContent = label;
+    b.addEventListener('pointerdown', e => { e.preventDefault(); press(); });
+    return b;
+  },
+
+  keyButton([label, ascii, scan]) {
+    const b = this.button(label, () => this.dosKey(ascii, scan));
     b.dataset.ascii = ascii;
     b.dataset.scan = scan;
-    b.addEventListener('pointerdown', e => { e.preventDefault(); this.dosKey(ascii, scan); });
     return b;
+  },
+
+  // A pad direction as the keypad gives it: a digit with NumLock on (CAPTAIN
+  // ZORB shoots with those), a cursor key with it off.
+  padKey(i, digits) {
+    const [, ascii, scan] = PAD_KEYS[i];
+    this.dosKey(digits ? ascii : 0, scan);
+  },
+
+  // The pad's eight directions round its NumLock.
+  padButtons() {
+    return PAD_KEYS.map((k, i) => {
+      if (k) {
+        const b = this.button(k[0], () => this.padKey(i, this.numLock));
+        b.dataset.pad = i;
+        return b;
+      }
+      const lock = this.button('Num', () => {
+        this.numLock = !this.numLock;
+        lock.setAttribute('aria-pressed', String(this.numLock));
+      });
+      lock.id = 'num-lock';
+      lock.title = 'NumLock: the pad types digits';
+      lock.setAttribute('aria-pressed', 'false');
+      return lock;
+    });
+  },
+
+  // Gamepads in the standard mapping: PELTON drops a bomb on any button;
+  // CAPTAIN ZORB moves with the pad and shoots its way with a face button
+  // held; the others move the cursor with the pad, A is ENTER and B ESC.
+  startGamepads() {
+    if (this.gamepad || !navigator.getGamepads) return;
+    this.gamepad = { buttons: [], direction: -1, repeatAt: 0 };
+    setInterval(() => this.readGamepads(), GAMEPAD_POLL_MS);
+  },
+
+  readGamepads() {
+    const pad = Array.from(navigator.getGamepads() || []).find(p => p && p.connected);
+    if (!pad || !this.host || this.ended) return;
+    const g = this.gamepad, now = performance.now();
+    const down = Array.from(pad.buttons, b => b.pressed);
+    const pressed = i => down[i] && !g.buttons[i];
+    const kind = this.program.name === 'pelton' ? 'bomb' : /^zorb/.test(this.program.name) ? 'maze' : 'board';
+    if (kind === 'bomb' && down.some((d, i) => d && !g.buttons[i])) this.dosKey(32, 0x39);
+    if (kind === 'board' && pressed(PAD_A)) this.dosKey(13, 0x1C);
+    if (kind === 'board' && pressed(PAD_B)) this.dosKey(27, 0x01);
+    g.buttons = down;
+    const axis = i => (pad.axes[i] > STICK_DEAD ? 1 : pad.axes[i] < -STICK_DEAD ? -1 : 0);
+    const dx = (down[PAD_RIGHT] ? 1 : 0) - (down[PAD_LEFT] ? 1 : 0) || axis(0);
+    const dy = (down[PAD_DOWN] ? 1 : 0) - (down[PAD_UP] ? 1 : 0) || axis(1);
+    const direction = dx || dy ? padIndex(dx, dy) : -1;
+    if (direction !== g.direction) g.repeatAt = now + REPEAT_DELAY_MS;
+    else if (direction < 0 || kind === 'bomb' || now < g.repeatAt) return;
+    else g.repeatAt = now + REPEAT_MS;
+    g.direction = direction;
+    if (direction >= 0 && kind !== 'bomb') this.padKey(direction, kind === 'maze' && PAD_FACE.some(i => down[i]));
   },
 
   // The program reads these keys now (the host's keys_taken): the pad once
@@ -240,9 +311,9 @@ const page = {
   keysTaken(pad, commands) {
     if (pad && !this.padShown) {
       this.padShown = true;
-      document.getElementById('pad').replaceChildren(...PAD_KEYS.map(k => this.keyButton(k)));
+      document.getElementById('pad').replaceChildren(...this.padButtons());
     }
-    const letters = [...commands].filter(c => !(this.padShown && c === '5'));
+    const letters = [...commands];
     document.getElementById('command-keys').replaceChildren(
       ...letters.map(c => this.keyButton([c, c.charCodeAt(0), 0])));
   },
@@ -476,6 +547,7 @@ const page = {
     new ResizeObserver(() => this.resize()).observe(document.getElementById('screen'));
     document.getElementById('fullscreen').onclick = () => this.toggleFullscreen();
     document.getElementById('mute').onclick = () => this.setMuted(!this.muted);
+    addEventListener('gamepadconnected', () => this.startGamepads());
     this.setMuted(this.muted);
     document.getElementById('download').onclick = () => this.download();
     document.getElementById('delete').onclick = () => this.remove();

@@ -38,7 +38,6 @@ KeyBar key_bar_of(const char* keys) {
     std::string map = s.substr(0, start);
     bar.pad = std::all_of(PAD_DIGITS, PAD_DIGITS + 8, [&](char d) { return map.find(d) != std::string::npos; });
     if (!bar.pad) start = 0;
-    if (bar.pad && map.find('5') != std::string::npos) bar.commands += '5';  // the keypad's centre
     bool after_function = false;
     for (size_t i = start; i < s.size(); ++i) {
         char c = s[i];

@@ -491,14 +491,15 @@ async function touch(page, x, y, holdMs = 60) {
   await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// The key bar's button of a script's key (`e`, `SPACE`, `4`, `F3`, `+`).
+// The key bar's button of a script's key (`e`, `SPACE`, `4` on the pad, `F3`, `+`).
 function keyButton(name) {
   const named = { ESC: [27, 1], SPACE: [32, 0x39], ENTER: [13, 0x1C] };
-  const pad = { 7: 0x47, 8: 0x48, 9: 0x49, 4: 0x4B, 5: 0x4C, 6: 0x4D, 1: 0x4F, 2: 0x50, 3: 0x51 };
+  const pad = { 7: 0, 8: 1, 9: 2, 4: 3, 6: 5, 1: 6, 2: 7, 3: 8 };
+  if (name in pad) return `#pad button[data-pad="${pad[name]}"]`;
   let m;
   const [ascii, scan] = named[name] || ((m = /^F(\d+)$/.exec(name)) ? [0, 0x3A + Number(m[1])]
     : name === 'y' ? [121, 0x15] : name === 'n' ? [110, 0x31] : name === '+' ? [43, 0x0D] : name === '-' ? [45, 0x0C]
-    : [name.charCodeAt(0), pad[name] || 0]);
+    : [name.charCodeAt(0), 0]);
   return `#keys button[data-ascii="${ascii}"][data-scan="${scan}"]`;
 }
 
@@ -685,6 +686,48 @@ test('The speaker plays in an audio worklet, or where there is none in the scrip
     await page.waitFor(`window.dosPage.stats.audioBlocks > ${blocks}`);
     await page.click('#mute');
     assert.deepEqual(await page.evaluate(state), [1, 'false']);
+    await page.close();
+  }
+});
+
+const PAD_BUTTONS = { up: 12, down: 13, left: 14, right: 15 };
+
+// A gamepad the test moves: navigator.getGamepads() gives it once connected.
+const SCRIPTED_GAMEPAD = `(() => {
+  const pad = { id: 'scripted', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  navigator.getGamepads = () => [pad];
+  window.scriptedPad = pad;
+  window.scriptedKeys = [];
+})()`;
+
+test('A scripted gamepad: bombs for PELTON, moves and shots for CAPTAIN ZORB, cursor, ENTER and ESC for the board games',
+     async () => {
+  const cases = [
+    // program, what the pad does, the DOS keys [ASCII, scan] the page passes
+    ['pelton', [['button', 3]], [[32, 0x39]]],
+    ['pelton', [['button', 0], ['button', 0, false], ['button', 0]], [[32, 0x39], [32, 0x39]]],
+    ['zorb', [['button', PAD_BUTTONS.right]], [[0, 0x4D]]],
+    ['zorb', [['axes', [-1, -1]]], [[0, 0x47]]],
+    ['zorb', [['button', 0], ['button', PAD_BUTTONS.up]], [[56, 0x48]]],  // held A: shoot up
+    ['belmor', [['button', PAD_BUTTONS.down], ['button', PAD_BUTTONS.down, false], ['button', 0], ['button', 1]],
+     [[0, 0x50], [13, 0x1C], [27, 0x01]]],
+    ['tornix', [['axes', [0.9, 0.8]]], [[0, 0x51]]],
+  ];
+  for (const [program, moves, keys] of cases) {
+    const page = await browser.newPage();
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: SCRIPTED_GAMEPAD });
+    await page.navigate(`${origin}/?program=${program}&speed=max`);
+    await page.waitFor('window.dosPage.stats.frames > 0');
+    await page.evaluate(`(() => { const page = window.dosPage, push = page.push;
+      page.push = e => { if (e[0] === 5) window.scriptedKeys.push([e[1], e[2]]); push.call(page, e); };
+      dispatchEvent(new Event('gamepadconnected')); })()`);
+    for (const [what, value, on = true] of moves) {
+      await page.evaluate(what === 'button' ? `scriptedPad.buttons[${value}].pressed = ${on}`
+                                            : `scriptedPad.axes = ${JSON.stringify([...value, 0, 0])}`);
+      await sleep(80);  // a few reads, less than the repeat's delay
+    }
+    assert.deepEqual(await page.evaluate('window.scriptedKeys'), keys, `${program}: ${JSON.stringify(moves)}`);
     await page.close();
   }
 });

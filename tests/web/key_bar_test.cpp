@@ -19,7 +19,7 @@ TEST(KeyBar, ShowsThePadAndTheCommandsOfAKeyString) {
         {"12346789OPQKMGHI!$^%/hdgaip+-wbWBekx&coruslm;<=>?@ACD\r", true, "!$^%/hdgaipwbWBekx&corusl" "m"},
         {"12346789OPQKMGHIgai;<=>?D\r", true, "gai"},  // SUMMET: D is F10
         {"12346789OPQKMGHIgai;<=>?D\r\x1b", true, "gai"},
-        {"123456789OPQK MGHI;$", true, "5$"},  // CAPTAIN ZORB: its own map with 5 and SPACE
+        {"123456789OPQK MGHI;$", true, "$"},  // CAPTAIN ZORB: its own map with 5 and SPACE
         {"12346789OPQKMGHI+-curoxgipwbekslfv/;<=>?@CD\r", true, "curoxgipwbekslfv/"},
         {"", false, ""},
         {nullptr, false, ""},
