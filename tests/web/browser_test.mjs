@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { Browser, browserCpuSeconds, serve, sleep } from './cdp.mjs';
@@ -40,9 +40,11 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-// Runs the native program headless on these script lines in a fresh folder.
-function runHeadless(program, lines, name) {
+// Runs the native program headless on these script lines in a fresh folder
+// holding copies of `files`.
+function runHeadless(program, lines, name, files = []) {
   const dir = mkdtempSync(join(work, name + '-'));
+  for (const f of files) writeFileSync(join(dir, basename(f)), readFileSync(f));
   writeFileSync(join(dir, 'run.script'), lines.join('\n') + '\n');
   execFileSync(join(NATIVE, 'games', program, program),
                ['--headless', '--script', 'run.script', '--speaker-log', 'speaker.log', '--time', START_TIME], { cwd: dir });
@@ -83,30 +85,33 @@ async function matchCanvas(page, png, pointer = null) {
   return page.evaluate(`new Promise(resolve => {
     const ref = Uint8Array.from(atob(${JSON.stringify(reference)}), c => c.charCodeAt(0));
     const page = window.dosPage, canvas = document.getElementById('canvas'), put = page.putImage;
-    let best = Infinity, size = '', done = false;
+    let best = Infinity, size = '', done = false, where = [];
     const finish = diff => {
       if (done) return;
       done = true;
       page.putImage = put;
-      resolve({ diff, size });
+      resolve({ diff, size, where });
     };
     const look = () => {
       size = canvas.width + 'x' + canvas.height;
       if (canvas.width !== ${png.width} || canvas.height !== ${png.height}) return;
       const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let diff = 0;
-      const [bx0, by0, bx1, by1] = ${JSON.stringify(box)};
+      const [bx0, by0, bx1, by1] = ${JSON.stringify(box)}, at = [Infinity, Infinity, -1, -1];
       for (let i = 0, j = 0, p = 0; i < px.length; i += 4, j += 3, p++) {
         const x = p % canvas.width, y = (p - x) / canvas.width;
         if (x >= bx0 && x < bx1 && y >= by0 && y < by1) continue;
-        if (px[i] !== ref[j] || px[i + 1] !== ref[j + 1] || px[i + 2] !== ref[j + 2]) diff++;
+        if (px[i] !== ref[j] || px[i + 1] !== ref[j + 1] || px[i + 2] !== ref[j + 2]) {
+          diff++;
+          at[0] = Math.min(at[0], x); at[1] = Math.min(at[1], y); at[2] = Math.max(at[2], x); at[3] = Math.max(at[3], y);
+        }
       }
       // Under the pointer: its white inside, one pixel right of its edge.
       if (bx1 > bx0) {
         const w = (by0 + 2) * canvas.width + bx0 + 1;
         if (px[4 * w] !== 255 || px[4 * w + 1] !== 255 || px[4 * w + 2] !== 255) diff++;
       }
-      best = Math.min(best, diff);
+      if (diff < best) { best = diff; where = at; }
       if (diff === 0) finish(0);
     };
     page.putImage = function (...args) { put.apply(page, args); look(); };
@@ -115,16 +120,26 @@ async function matchCanvas(page, png, pointer = null) {
   })`);
 }
 
-async function checkPixels(program, script, lines) {
+// The mouse driver's pointer before any move: the middle of the screen.
+const POINTER_AT_START = [320, 175];
+
+// The first `lines` of a script in the page and headless give the same
+// pixels. `pointer`: where the pointer is drawn when no step moves it (the
+// board games show it); `files`: DOS files both start with.
+async function checkPixels(program, script, lines, { pointer = null, files = [] } = {}) {
   const { steps, kept } = scriptSteps(join(ROOT, script), lines);
-  const dir = runHeadless(program, [...kept, 'wait 1s', 'snap screen.png'], program + '-pixels');
+  const dir = runHeadless(program, [...kept, 'wait 1s', 'snap screen.png'], program + '-pixels', files);
   const png = readPng(join(dir, 'screen.png'));
   const page = await openProgram(program);
+  for (const f of files) {
+    await page.evaluate(`window.dosPage.dosFiles.write(${JSON.stringify(basename(f))},
+      Uint8Array.from(${JSON.stringify(Array.from(readFileSync(f)))}))`);
+  }
   await play(page, steps);
   const moves = steps.filter(s => s.mouse);
-  const r = await matchCanvas(page, png, moves.length ? moves[moves.length - 1].mouse : null);
+  const r = await matchCanvas(page, png, moves.length ? moves[moves.length - 1].mouse : pointer);
   assert.equal(r.size, `${png.width}x${png.height}`, 'the canvas is at the mode\'s resolution');
-  assert.equal(r.diff, 0, `pixels that differ from ${script}'s snapshot`);
+  assert.equal(r.diff, 0, `pixels that differ from ${script}'s snapshot, within ${r.where}`);
   await page.close();
 }
 
@@ -198,6 +213,23 @@ test('PELTON: the keys of its CGA script give the snapshot\'s pixels', async () 
 test('TORNIX: the mouse of its EGA menu script (the right button held over Computer Go) gives its pixels', async () => {
   await checkPixels('tornix', 'tests/tornix/e2e/menu_ega.script', 19);
 });
+
+// One whole move of every board game: the move drawn, and the reply where
+// the time the browser takes does not choose it (a searched reply does).
+// SUMMET has no mouse; TORNIX hides the pointer as it replays.
+const WHOLE_MOVES = [
+  ['talven', 'tests/talven/e2e/human_and_computer.script', 24, 'the move 32-28 by keys and the book\'s reply', true],
+  ['quarn', 'tests/quarn/e2e/human_and_computer.script', 28, 'the move 11-15 by keys and the book\'s reply', true],
+  ['belmor', 'tests/belmor/e2e/win.script', 28, 'two players: E5, then F5', true],
+  ['summet', 'tests/summet/e2e/cursor_commands.script', 39, 'F5: Across takes B1', false],
+  ['tornix', 'tests/tornix/e2e/gamefile_ega.script', 29, 'the first move a game file replays', false, ['six.tgf']],
+];
+for (const [program, script, lines, what, pointer, files = []] of WHOLE_MOVES) {
+  test(`${program.toUpperCase()}: one whole move (${what}) gives the headless pixels`, async () => {
+    await checkPixels(program, script, lines, { pointer: pointer ? POINTER_AT_START : null,
+                                               files: files.map(f => join(ROOT, 'tests', program, 'e2e/files', f)) });
+  });
+}
 
 test('A key typed reaches the program: GENOLA\'s E leaves the title for EGA', async () => {
   const page = await openProgram('genola');
