@@ -10,11 +10,11 @@ namespace boardshell {
 
 namespace {
 
-// Draughts: 1 target frame, 2 black man, 3 black king, 4 white man, 5 white
-// king, 6 light square (CGA: the four pieces, then an empty and a dotted
-// square). Title: light square, black man, white man, white king.
-// Reversi and BELMOR: empty point, white disc, black disc, off the board.
-constexpr const char* DRAUGHTS_EGA[6][41] = {
+// Men and kings: 1 target frame, 2 black man, 3 black king, 4 white man,
+// 5 white king, 6 light square (CGA: the four pieces, then an empty and a
+// dotted square). Title: light square, black man, white man, white king.
+// Discs: empty point, white disc, black disc, off the board.
+constexpr const char* MEN_EGA[6][41] = {
     {
         "........................................................",
         "........................................................",
@@ -275,7 +275,7 @@ constexpr const char* DRAUGHTS_EGA[6][41] = {
     },
 };
 
-constexpr const char* DRAUGHTS_CGA[6][23] = {
+constexpr const char* MEN_CGA[6][23] = {
     {
         "........................................................",
         "........................................................",
@@ -428,7 +428,7 @@ constexpr const char* DRAUGHTS_CGA[6][23] = {
     },
 };
 
-constexpr const char* DRAUGHTS_TITLE_EGA[4][18] = {
+constexpr const char* MEN_TITLE_EGA[4][18] = {
     {
         "666666666666666666666666",
         "666666666666666666666666",
@@ -511,7 +511,7 @@ constexpr const char* DRAUGHTS_TITLE_EGA[4][18] = {
     },
 };
 
-constexpr const char* DRAUGHTS_TITLE_CGA[4][10] = {
+constexpr const char* MEN_TITLE_CGA[4][10] = {
     {
         "#.#.#.#.#.#.#.#.#.#.#.#.",
         "#.#.#.#.#.#.#.#.#.#.#.#.",
@@ -562,7 +562,7 @@ constexpr const char* DRAUGHTS_TITLE_CGA[4][10] = {
     },
 };
 
-constexpr const char* REVERSI_EGA[4][38] = {
+constexpr const char* DISC_EGA[4][38] = {
     {
         "666644664466666666446666664444666666666666446644",
         "666644664466666666446666664444666666666666446644",
@@ -725,7 +725,7 @@ constexpr const char* REVERSI_EGA[4][38] = {
     },
 };
 
-constexpr const char* REVERSI_CGA[4][22] = {
+constexpr const char* DISC_CGA[4][22] = {
     {
         "#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.",
         "................................................",
@@ -824,7 +824,7 @@ constexpr const char* REVERSI_CGA[4][22] = {
     },
 };
 
-constexpr const char* REVERSI_CGA_SMALL[4][10] = {
+constexpr const char* DISC_CGA_SMALL[4][10] = {
     {
         "#.#.#.#.#.#.#.#.#.#.#.#.",
         "........................",
@@ -875,8 +875,8 @@ constexpr const char* REVERSI_CGA_SMALL[4][10] = {
     },
 };
 
-// SUMMET draws its own pictures; the shell's set for it is plain fills of
-// the right sizes, each image one byte repeated in each plane.
+// Plain fills for a game that draws its own cells, each image one byte
+// repeated in each plane.
 template <int B, int H, int P>
 constexpr std::array<uint8_t, 3 * B * H * P> plain_set(const uint8_t (&fills)[3][P]) {
     std::array<uint8_t, 3 * B * H * P> out{};
@@ -886,27 +886,47 @@ constexpr std::array<uint8_t, 3 * B * H * P> plain_set(const uint8_t (&fills)[3]
     return out;
 }
 
-constexpr uint8_t SUMMET_EGA_FILLS[3][4] = {{0, 0, 0, 0}, {0xFF, 0, 0, 0xFF}, {0xFF, 0xFF, 0xFF, 0}};
-constexpr uint8_t SUMMET_CGA_FILLS[3][1] = {{0}, {0xFF}, {0xAA}};
+constexpr uint8_t PLAIN_EGA_FILLS[3][4] = {{0, 0, 0, 0}, {0xFF, 0, 0, 0xFF}, {0xFF, 0xFF, 0xFF, 0}};
+constexpr uint8_t PLAIN_CGA_FILLS[3][1] = {{0}, {0xFF}, {0xAA}};
 
-constexpr auto DRAUGHTS_EGA_BITS = art::planes_set<7>(DRAUGHTS_EGA);
-constexpr auto DRAUGHTS_CGA_BITS = art::mono_set<7>(DRAUGHTS_CGA);
-constexpr auto DRAUGHTS_TITLE_EGA_BITS = art::planes_set<3>(DRAUGHTS_TITLE_EGA);
-constexpr auto DRAUGHTS_TITLE_CGA_BITS = art::mono_set<3>(DRAUGHTS_TITLE_CGA);
-constexpr auto REVERSI_EGA_BITS = art::planes_set<6>(REVERSI_EGA);
-constexpr auto REVERSI_CGA_BITS = art::mono_set<6>(REVERSI_CGA);
-constexpr auto REVERSI_CGA_SMALL_BITS = art::mono_set<3>(REVERSI_CGA_SMALL);
-constexpr auto SUMMET_EGA_BITS = plain_set<7, 42>(SUMMET_EGA_FILLS);
-constexpr auto SUMMET_CGA_BITS = plain_set<7, 24>(SUMMET_CGA_FILLS);
-constexpr auto SUMMET_TITLE_EGA_BITS = plain_set<3, 18>(SUMMET_EGA_FILLS);
-constexpr auto SUMMET_TITLE_CGA_BITS = plain_set<3, 10>(SUMMET_CGA_FILLS);
+constexpr auto MEN_EGA_BITS = art::planes_set<7>(MEN_EGA);
+constexpr auto MEN_CGA_BITS = art::mono_set<7>(MEN_CGA);
+constexpr auto MEN_TITLE_EGA_BITS = art::planes_set<3>(MEN_TITLE_EGA);
+constexpr auto MEN_TITLE_CGA_BITS = art::mono_set<3>(MEN_TITLE_CGA);
+constexpr auto DISC_EGA_BITS = art::planes_set<6>(DISC_EGA);
+constexpr auto DISC_CGA_BITS = art::mono_set<6>(DISC_CGA);
+constexpr auto DISC_CGA_SMALL_BITS = art::mono_set<3>(DISC_CGA_SMALL);
+constexpr auto PLAIN_EGA_BITS = plain_set<7, 42>(PLAIN_EGA_FILLS);
+constexpr auto PLAIN_CGA_BITS = plain_set<7, 24>(PLAIN_CGA_FILLS);
+constexpr auto PLAIN_TITLE_EGA_BITS = plain_set<3, 18>(PLAIN_EGA_FILLS);
+constexpr auto PLAIN_TITLE_CGA_BITS = plain_set<3, 10>(PLAIN_CGA_FILLS);
 
 template <std::size_t N>
-BitmapSet set_of(const std::array<uint8_t, N>& bits, int count, int bytes, int rows, int planes) {
+constexpr BitmapSet set_of(const std::array<uint8_t, N>& bits, int count, int bytes, int rows, int planes) {
     return {bits.data(), int16_t(count), int16_t(bytes), int16_t(rows), int16_t(planes)};
 }
 
 }  // namespace
+
+constexpr PieceArt MEN_AND_KINGS_ART = {
+    .ega = set_of(MEN_EGA_BITS, 6, 7, 41, 4),
+    .cga = set_of(MEN_CGA_BITS, 6, 7, 23, 1),
+    .title_ega = set_of(MEN_TITLE_EGA_BITS, 4, 3, 18, 4),
+    .title_cga = set_of(MEN_TITLE_CGA_BITS, 4, 3, 10, 1),
+};
+
+constexpr PieceArt DISC_ART = {
+    .ega = set_of(DISC_EGA_BITS, 4, 6, 38, 4),
+    .cga = set_of(DISC_CGA_BITS, 4, 6, 22, 1),
+    .cga_small = set_of(DISC_CGA_SMALL_BITS, 4, 3, 10, 1),
+};
+
+constexpr PieceArt PLAIN_FILL_ART = {
+    .ega = set_of(PLAIN_EGA_BITS, 3, 7, 42, 4),
+    .cga = set_of(PLAIN_CGA_BITS, 3, 7, 24, 1),
+    .title_ega = set_of(PLAIN_TITLE_EGA_BITS, 3, 3, 18, 4),
+    .title_cga = set_of(PLAIN_TITLE_CGA_BITS, 3, 3, 10, 1),
+};
 
 void pack_planes(const char* const* grid, int bytes_wide, int rows, uint8_t* out) {
     art::pack_planes_into(grid, bytes_wide, rows, out);
@@ -914,32 +934,6 @@ void pack_planes(const char* const* grid, int bytes_wide, int rows, uint8_t* out
 
 void pack_mono(const char* const* grid, int bytes_wide, int rows, uint8_t* out) {
     art::pack_mono_into(grid, bytes_wide, rows, out);
-}
-
-PieceArt default_art(Program program) {
-    PieceArt a;
-    switch (program) {
-        case Program::Talven:
-        case Program::Quarn:
-            a.ega = set_of(DRAUGHTS_EGA_BITS, 6, 7, 41, 4);
-            a.cga = set_of(DRAUGHTS_CGA_BITS, 6, 7, 23, 1);
-            a.title_ega = set_of(DRAUGHTS_TITLE_EGA_BITS, 4, 3, 18, 4);
-            a.title_cga = set_of(DRAUGHTS_TITLE_CGA_BITS, 4, 3, 10, 1);
-            break;
-        case Program::Tornix:
-        case Program::Belmor:
-            a.ega = set_of(REVERSI_EGA_BITS, 4, 6, 38, 4);
-            a.cga = set_of(REVERSI_CGA_BITS, 4, 6, 22, 1);
-            a.cga_small = set_of(REVERSI_CGA_SMALL_BITS, 4, 3, 10, 1);
-            break;
-        default:
-            a.ega = set_of(SUMMET_EGA_BITS, 3, 7, 42, 4);
-            a.cga = set_of(SUMMET_CGA_BITS, 3, 7, 24, 1);
-            a.title_ega = set_of(SUMMET_TITLE_EGA_BITS, 3, 3, 18, 4);
-            a.title_cga = set_of(SUMMET_TITLE_CGA_BITS, 3, 3, 10, 1);
-            break;
-    }
-    return a;
 }
 
 }  // namespace boardshell

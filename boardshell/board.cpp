@@ -11,38 +11,21 @@ namespace boardshell {
 
 namespace {
 
-struct SquareSize {
-    int16_t bytes;
-    int16_t rows;
-};
-
 bool graphics_planar() { return console::display.adapter > vocab::ADAPTER_CGA; }
 
-bool draughts(Program p) { return p == Program::Talven || p == Program::Quarn; }
-bool reversi_like(Program p) { return p == Program::Tornix || p == Program::Belmor; }
+const GameDescription& description(const Shell& shell) { return *shell.description; }
 
-SquareSize board_square_size(Program p, int w, int h) {
-    const bool planar = graphics_planar();
-    if (draughts(p)) {
-        const bool large = w > 8 || h > 8;
-        if (planar) return large ? SquareSize{6, 33} : SquareSize{7, 41};
-        return large ? SquareSize{6, 19} : SquareSize{7, 23};
-    }
-    if (reversi_like(p)) {
-        const bool small = w > 9;
-        if (planar) return small ? SquareSize{3, 18} : SquareSize{6, 38};
-        return small ? SquareSize{3, 10} : SquareSize{6, 22};
-    }
-    return planar ? SquareSize{7, 42} : SquareSize{7, 24};
+const Pictures& pictures(const Shell& shell) { return shell.description->pictures; }
+
+bool large_board(const SquareRule& rule, int w, int h) { return w > rule.large_width || h > rule.large_height; }
+
+SquareSize board_square_size(const SquareRule& rule, int w, int h) {
+    const bool large = large_board(rule, w, h);
+    if (graphics_planar()) return large ? rule.large_planar : rule.planar;
+    return large ? rule.large_cga : rule.cga;
 }
 
 SquareSize title_square_size() { return graphics_planar() ? SquareSize{3, 18} : SquareSize{3, 10}; }
-
-void set_origin(Geometry& g, Program p) {
-    if (draughts(p)) g.x0 = 1, g.y0 = 1;
-    else if (reversi_like(p)) g.x0 = 1, g.y0 = 2;
-    else g.x0 = 0, g.y0 = 0;
-}
 
 int bitmap_size(int bytes, int rows) { return bytes * rows * (graphics_planar() ? 4 : 1); }
 
@@ -97,10 +80,8 @@ void halve_set(PieceBuffer& buffer, const BitmapSet& set) {
     }
 }
 
-// The cursor's all-ones bitmap: index 6 for the draughts sets, 4 for the
-// others (the slots between are left blank).
-void add_solid(PieceBuffer& buffer, Program p) {
-    const int index = draughts(p) ? 6 : 4;
+// The cursor's all-ones bitmap at index (the slots between are left blank).
+void add_solid(PieceBuffer& buffer, int index) {
     while (buffer.count < index) {
         uint8_t* blank = next_slot(buffer);
         if (!blank) return;
@@ -110,8 +91,8 @@ void add_solid(PieceBuffer& buffer, Program p) {
     if (out) std::memset(out, 0xFF, size_t(buffer.bitmap_bytes));
 }
 
-// TORNIX and BELMOR: the images of a board wider than 9.
-void load_small_reversi(Shell& shell) {
+// The halved set: the board bitmaps halved, or on CGA the art's small set.
+void load_halved_set(Shell& shell) {
     if (graphics_planar()) halve_set(shell.pieces, shell.art.ega);
     else copy_set(shell.pieces, shell.art.cga_small);
 }
@@ -126,9 +107,7 @@ void fill_square(const Shell& shell, ScreenPos pos, uint8_t pattern) {
     console::fill_rect(pos.x, pos.y, shell.geometry.square_bytes, shell.geometry.square_rows, pattern, 0x0000);
 }
 
-bool text_board(const Shell& shell) {
-    return shell.program == Program::Tornix && console::display.adapter == vocab::ADAPTER_TEXT;
-}
+bool text_board() { return console::display.adapter == vocab::ADAPTER_TEXT; }
 
 bool on_board(const Geometry& g, int c, int r) { return c >= 1 && c <= g.width && r >= 1 && r <= g.height; }
 
@@ -138,18 +117,16 @@ void GameHooks::draw_contents(Shell& shell, int c, int r) { draw_square(shell, c
 
 void GameHooks::redraw_board(Shell& shell) { draw_board(shell); }
 
-void init_shell(Shell& shell, Program program, GameHooks& hooks) {
+void init_shell(Shell& shell, const GameDescription& game, GameHooks& hooks) {
     shell = Shell{};
-    shell.program = program;
-    shell.row = &program_row(program, console::profile().second_build);
+    shell.description = &game;
     shell.hooks = &hooks;
-    shell.art = default_art(program);
-    shell.level.level_seconds = shell.row->level_start;
-    shell.play.side = shell.row->first_side;
-    set_origin(shell.geometry, program);
-    if (program == Program::Talven) set_board_size(shell, 10, 10);
-    else if (program == Program::Belmor) set_board_size(shell, 9, 9);
-    else set_board_size(shell, 8, 8);
+    if (game.pictures.art) shell.art = *game.pictures.art;
+    shell.level.level_seconds = game.level.start;
+    shell.play.side = game.first_side;
+    shell.geometry.x0 = game.x0;
+    shell.geometry.y0 = game.y0;
+    set_board_size(shell, game.start_width, game.start_height);
 }
 
 int square_index(const Geometry& g, int c, int r) { return r * g.stride + c; }
@@ -159,13 +136,11 @@ void set_board_size(Shell& shell, int width, int height) {
     g.width = int16_t(std::clamp(width, 1, MAX_SIDE));
     g.height = int16_t(std::clamp(height, 1, MAX_SIDE));
     g.stride = int16_t(g.width + 2);
-    const SquareSize s = board_square_size(shell.program, g.width, g.height);
+    const SquareSize s = board_square_size(pictures(shell).squares, g.width, g.height);
     g.square_bytes = s.bytes;
     g.square_rows = s.rows;
-    if (draughts(shell.program)) {
-        console::display.square_bytes = s.bytes;
-        console::display.board_columns = g.width;
-    }
+    console::display.square_bytes = s.bytes;
+    console::display.board_columns = g.width;
 }
 
 void set_board_side(Geometry& g, int side) {
@@ -191,21 +166,21 @@ Cursor shown_square(const Geometry& g, int c, int r) {
 void load_board_bitmaps(Shell& shell) {
     Geometry& g = shell.geometry;
     set_board_size(shell, g.width, g.height);
-    const SquareSize s{g.square_bytes, g.square_rows};
-    const bool planar = graphics_planar();
-    const BitmapSet& set = planar ? shell.art.ega : shell.art.cga;
-    if (draughts(shell.program) && s.bytes == 6) crop_set(shell.pieces, set);
-    else if (reversi_like(shell.program) && s.bytes == 3) load_small_reversi(shell);
+    const Pictures& p = pictures(shell);
+    const LargeSet made = large_board(p.squares, g.width, g.height) ? p.squares.large : LargeSet::None;
+    const BitmapSet& set = graphics_planar() ? shell.art.ega : shell.art.cga;
+    if (made == LargeSet::Crop) crop_set(shell.pieces, set);
+    else if (made == LargeSet::Halve) load_halved_set(shell);
     else copy_set(shell.pieces, set);
-    add_solid(shell.pieces, shell.program);
-    if (draughts(shell.program)) console::load_palette();
+    add_solid(shell.pieces, p.solid_index);
+    if (p.board_palette) console::load_palette();
 }
 
 void load_title_bitmaps(Shell& shell) {
     const SquareSize s = title_square_size();
     shell.geometry.square_bytes = s.bytes;
     shell.geometry.square_rows = s.rows;
-    if (reversi_like(shell.program)) load_small_reversi(shell);
+    if (pictures(shell).title_from_large_set) load_halved_set(shell);
     else copy_set(shell.pieces, graphics_planar() ? shell.art.title_ega : shell.art.title_cga);
 }
 
@@ -213,9 +188,7 @@ const uint8_t* working_bitmap(const Shell& shell, int i) {
     return shell.pieces.bytes.data() + i * shell.pieces.bitmap_bytes;
 }
 
-void draw_square_bitmap(Shell& shell, int c, int r, int i) {
-    blit_at(shell, square_position(shell.geometry, c, r), i);
-}
+void draw_square_bitmap(Shell& shell, int c, int r, int i) { blit_at(shell, square_position(shell.geometry, c, r), i); }
 
 void draw_piece(Shell& shell, int c, int r, int code) {
     const Cursor at = shown_square(shell.geometry, c, r);
@@ -229,10 +202,10 @@ void draw_piece(Shell& shell, int c, int r, int code) {
 void draw_square(Shell& shell, int c, int r, int code) {
     if (code == -1) {
         const int value = shell.hooks->board_value(shell, square_index(shell.geometry, c, r));
-        code = value == shell.row->marker_value ? shell.row->marker_code : value;
+        code = value == description(shell).marker_value ? pictures(shell).marker_code : value;
     }
-    if (text_board(shell)) draw_text_square(shell, c, r, code);
-    else if (shell.row->piece_codes) draw_piece(shell, c, r, code);
+    if (text_board()) draw_text_square(shell, c, r, code);
+    else if (pictures(shell).piece_codes) draw_piece(shell, c, r, code);
     else draw_square_bitmap(shell, c, r, code);
 }
 
@@ -253,17 +226,15 @@ void frame_board(const Shell& shell) {
 
 void draw_board(Shell& shell) {
     const Geometry& g = shell.geometry;
-    const bool framed = shell.row->piece_codes;
-    if (framed) console::load_palette();
+    if (pictures(shell).board_palette) console::load_palette();
     for (int r = 1; r <= g.height; ++r)
         for (int c = 1; c <= g.width; ++c) shell.hooks->draw_contents(shell, c, r);
-    if (framed) frame_board(shell);
+    if (pictures(shell).board_frame) frame_board(shell);
 }
 
 void redraw_region(Shell& shell, int x, int rows) {
     const Geometry& g = shell.geometry;
-    const bool framed = shell.row->piece_codes;
-    if (framed) console::load_palette();
+    if (pictures(shell).board_palette) console::load_palette();
     const int columns = x / g.square_bytes + 1;
     const int lines = rows * console::display.char_height / g.square_rows + 1;
     for (int j = 1; j <= lines; ++j)
@@ -271,7 +242,7 @@ void redraw_region(Shell& shell, int x, int rows) {
             const Cursor sq = shown_square(g, i, j);
             if (on_board(g, sq.column, sq.row)) shell.hooks->draw_contents(shell, sq.column, sq.row);
         }
-    if (framed) frame_board(shell);
+    if (pictures(shell).board_frame) frame_board(shell);
 }
 
 void print_square_name(const Shell& shell, int c, int r) {

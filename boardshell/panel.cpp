@@ -8,19 +8,18 @@ namespace boardshell {
 
 namespace {
 
-bool draughts_panel(const Shell& shell) { return shell.row->piece_codes; }
+const GameDescription& description(const Shell& shell) { return *shell.description; }
 
-bool has_border(const Shell& shell) {
-    return !(shell.program == Program::Tornix && console::display.adapter == vocab::ADAPTER_TEXT);
-}
+// The text-mode board has no border ring.
+bool has_border() { return console::display.adapter != vocab::ADAPTER_TEXT; }
 
 void draw_pair(Shell& shell, int c1, int r1, int c2, int r2, int image) {
     draw_square_bitmap(shell, c1, r1, image);
     draw_square_bitmap(shell, c2, r2, image);
 }
 
-// TORNIX: each of the two squares gets an image of its own.
-void draw_pair_new_images(Shell& shell, int c1, int r1, int c2, int r2) {
+// Each of the two squares gets an image of its own.
+void draw_pair_own_images(Shell& shell, int c1, int r1, int c2, int r2) {
     draw_square_bitmap(shell, c1, r1, console::random_number() % 3);
     draw_square_bitmap(shell, c2, r2, console::random_number() % 3);
 }
@@ -29,16 +28,16 @@ void draw_title_screen(Shell& shell) {
     GameHooks& h = *shell.hooks;
     console::init_graphics();
     load_title_bitmaps(shell);
-    console::set_cursor(shell.row->title_x, 3);
+    console::set_cursor(description(shell).title_x, 3);
     h.title_text(shell);
     console::set_text_colour(11);
-    if (shell.row->title_sweep_first) {
+    if (description(shell).title_sweep_first) {
         console::sound_sweep();
         h.options_line(shell);
-        if (has_border(shell)) draw_title_border(shell);
+        if (has_border()) draw_title_border(shell);
     } else {
         h.options_line(shell);
-        if (has_border(shell)) draw_title_border(shell);
+        if (has_border()) draw_title_border(shell);
         console::sound_sweep();
     }
 }
@@ -46,26 +45,26 @@ void draw_title_screen(Shell& shell) {
 }  // namespace
 
 void show_panel_frame(Shell& shell) {
-    for (const PanelText* t = shell.row->panel_texts; t && t->row; ++t) {
-        console::set_text_colour(t->colour);
-        console::status_text(t->text, t->row);
+    for (const PanelText& t : description(shell).panel_texts) {
+        console::set_text_colour(t.colour);
+        console::status_text(t.text, t.row);
     }
 }
 
 void show_panel_two_player(Shell& shell) {
-    const PanelRows& p = shell.row->panel;
+    const PanelRows& p = description(shell).panel;
     if (!p.two_player) return;
     console::set_text_colour(p.two_player_colour);
     console::status_line(shell.play.two_player ? p.two_player_text : "", p.two_player);
 }
 
 void show_panel_level(Shell& shell) {
-    const PanelRows& p = shell.row->panel;
+    const PanelRows& p = description(shell).panel;
     console::set_text_colour(10);
     if (p.iq) {
         console::status_text("IQ:", p.iq);
         console::put_int(shell.level.iq);
-        console::put_string(draughts_panel(shell) ? "    " : " ");
+        console::put_string(p.after_iq);
     }
     if (p.level) {
         console::status_text("Level:", p.level);
@@ -75,18 +74,18 @@ void show_panel_level(Shell& shell) {
 }
 
 void show_panel_side(Shell& shell, const char* white, const char* black, int white_side) {
-    const int row = shell.row->panel.side;
+    const int row = description(shell).panel.side;
     if (!row) return;
     console::set_text_colour(15);
     console::status_text(shell.play.side == white_side ? white : black, row);
 }
 
 void show_panel_cursor(Shell& shell) {
-    const int row = shell.row->panel.cursor;
-    if (!row) return;
+    const PanelRows& p = description(shell).panel;
+    if (!p.cursor) return;
     console::set_text_colour(14);
-    if (draughts_panel(shell)) console::status_text("Cursor:", row);
-    else console::status_line("Cursor:", row);
+    if (p.cursor_row_cleared) console::status_line("Cursor:", p.cursor);
+    else console::status_text("Cursor:", p.cursor);
     print_square_name(shell, shell.cursor.column, shell.cursor.row);
 }
 
@@ -99,11 +98,12 @@ void show_best_line_state(Shell& shell) {
 }
 
 void show_hints(Shell& shell, const int16_t* squares, int count) {
-    const PanelRows& p = shell.row->panel;
+    const PanelRows& p = description(shell).panel;
     const bool two_rows = p.hint_second != 0;
     if (!two_rows && count == 0) return;
-    for (int i = 0; i < count; ++i) draw_square(shell, squares[i] % shell.geometry.stride,
-                                                squares[i] / shell.geometry.stride, shell.row->cursor_code);
+    for (int i = 0; i < count; ++i)
+        draw_square(shell, squares[i] % shell.geometry.stride, squares[i] / shell.geometry.stride,
+                    description(shell).pictures.cursor_code);
     if (!two_rows) {
         show_hint_prompt(shell, p.hint);
         return;
@@ -131,7 +131,7 @@ void show_help_pages(Shell& shell, const char* const* pages, int count) {
     console::HelpDecoration decoration;
     decoration.draw_title_bitmaps = [&shell] { load_title_bitmaps(shell); };
     decoration.draw_border_ring = [&shell] {
-        if (has_border(shell)) draw_title_border(shell);
+        if (has_border()) draw_title_border(shell);
     };
     decoration.reload_board_bitmaps = [&shell] { load_board_bitmaps(shell); };
     console::help_pages(pages, count, decoration);
@@ -144,7 +144,7 @@ void show_text_help_pages(Shell& shell, const char* const* pages, int count, int
         console::set_cursor(1, 3);
         console::set_text_colour(colour);
         console::put_string(pages[i]);
-        if (has_border(shell)) draw_title_border(shell);
+        if (has_border()) draw_title_border(shell);
         console::set_text_colour(15);
         console::set_cursor(6, 22);
         console::pause_space();
@@ -177,10 +177,10 @@ void draw_title_border(Shell& shell) {
 void title_border_step(Shell& shell) {
     const int c = console::random_number() % TITLE_COLUMNS + 1;
     const int r = console::random_number() % TITLE_ROWS + 1;
-    if (shell.row->title_new_images) {
+    if (description(shell).title_pairs_differ) {
         console::wait_retrace();
-        if (console::random_number() & 1) draw_pair_new_images(shell, c, 1, c, TITLE_ROWS);
-        else draw_pair_new_images(shell, 1, r, TITLE_COLUMNS, r);
+        if (console::random_number() & 1) draw_pair_own_images(shell, c, 1, c, TITLE_ROWS);
+        else draw_pair_own_images(shell, 1, r, TITLE_COLUMNS, r);
         return;
     }
     const int image = console::random_number() % 3;
@@ -197,11 +197,11 @@ int run_title_screen(Shell& shell) {
         const int now = int(console::read_ticks() >> 1 & 1);
         if (now != bit) {
             bit = now;
-            if (has_border(shell)) title_border_step(shell);
+            if (has_border()) title_border_step(shell);
         }
         const int key = console::poll_key();
         console::display.key = key;
-        if (key == vocab::key_ctrl('C') && shell.row->title_ctrl_c) return key;
+        if (key == vocab::key_ctrl('C') && description(shell).title_ctrl_c) return key;
         if (key == vocab::KEY_SPACE || key == vocab::KEY_ESC) {
             load_board_bitmaps(shell);
             console::display.key = key;

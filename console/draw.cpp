@@ -39,6 +39,7 @@ void copy_plane(int x, int y, int w, int h, const uint8_t* image) {
         if (!row_on_screen(y + r)) continue;
         for (int c = 0; c < w; ++c) write_screen_byte(x + c, y + r, image[r * w + c]);
     }
+    machine().pace_work();
 }
 
 const uint8_t* cga_glyph(uint8_t ch) {
@@ -109,6 +110,7 @@ void fill_rect(int x, int y, int w, int h, uint8_t pattern, uint16_t colour) {
         if (!row_on_screen(y + r)) continue;
         for (int c = 0; c < w; ++c) write_screen_byte(x + c, y + r, pattern);
     }
+    machine().pace_work();
     if (ega()) {
         write_graphics_register(platform::GRAPHICS_SET_RESET);
         write_graphics_register(platform::GRAPHICS_ENABLE_SET_RESET);

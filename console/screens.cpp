@@ -55,8 +55,8 @@ const char* const PAGE_1 =
     "    SUMMET  A grid of numbers: you take from the row, the computer from the\n"
     "            column of the last move, and the larger total wins.\n"
     "\n"
-    "  All board games: numeric keypad or mouse, a pull-down menu and help on F10.\n";
-// Only where a second page follows.
+    "  Board games: numeric keypad, help on F10; mouse and menu in all but SUMMET.\n";
+// Only where a second page follows: not on the last form, which ends the run.
 const char* const PAGE_1_NEXT = "  On the next page: arcade action and a picture generator.\n";
 
 const char* const PAGE_2 =
@@ -131,7 +131,7 @@ void advert_page_1(int last) {
     colour_rows({2, 9, 14, 25}, 0x0F);
     set_cursor(1, 1);
     put_string(PAGE_1);
-    if (profile().pages.count > 1) put_string(PAGE_1_NEXT);
+    if (profile().pages.count > 1 && !last) put_string(PAGE_1_NEXT);
     finish_page(last);
 }
 

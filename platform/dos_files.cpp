@@ -1,95 +1,54 @@
 // DOS handle file services on the current directory.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/machine.h"
 
 namespace platform {
 
-namespace {
-
-// Opens a regular file only: O_NONBLOCK keeps a FIFO (or a device) from
-// blocking the open, and anything that is not a regular file is closed
-// again. -1 on failure.
-int open_regular(const std::string& name, int flags) {
-    if (name.find('\0') != std::string::npos) return -1;
-    int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+int Machine::free_handle() const {
+    auto slot = std::find_if(files_.begin(), files_.end(), [](const DiskFile& f) { return !f.is_open(); });
+    return slot == files_.end() ? -1 : int(slot - files_.begin());
 }
 
-}  // namespace
-
-int Machine::store_handle(int fd) {
-    if (fd < 0) return -1;
-    auto slot = std::find(files_.begin(), files_.end(), -1);
-    if (slot == files_.end()) {
-        ::close(fd);
-        return -1;
-    }
-    *slot = fd;
-    return int(slot - files_.begin());
+DiskFile* Machine::file_of(int handle) {
+    if (handle < 0 || handle >= int(files_.size()) || !files_[size_t(handle)].is_open()) return nullptr;
+    return &files_[size_t(handle)];
 }
-
-bool Machine::free_slot() const { return std::find(files_.begin(), files_.end(), -1) != files_.end(); }
-
-int Machine::file_of(int handle) const { return handle < 0 || handle >= int(files_.size()) ? -1 : files_[handle]; }
 
 int Machine::dos_create(const std::string& name) {
-    if (!free_slot()) return -1;
-    int fd = open_regular(name, O_WRONLY | O_CREAT);
-    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        fd = -1;
-    }
-    return store_handle(fd);
+    const int handle = free_handle();
+    if (handle < 0) return -1;
+    if (session_sink) session_sink->file_created(name);
+    const int session_fd = session_source ? session_source->create_file(name) : SESSION_USES_DISK;
+    DiskFile& file = files_[size_t(handle)];
+    const bool made = session_fd == SESSION_USES_DISK ? file.create(name, true) : file.adopt(session_fd);
+    return made ? handle : -1;
 }
 
 int Machine::dos_open(const std::string& name) {
-    if (!free_slot()) return -1;
-    return store_handle(open_regular(name, O_RDONLY));
+    const int handle = free_handle();
+    if (handle < 0) return -1;
+    const int session_fd = session_source ? session_source->open_file(name) : SESSION_USES_DISK;
+    DiskFile& file = files_[size_t(handle)];
+    const bool opened = session_fd == SESSION_USES_DISK ? file.open_read(name) : file.adopt(session_fd);
+    if (session_sink) session_sink->file_opened(name, opened ? file.descriptor() : -1);
+    return opened ? handle : -1;
 }
 
 int Machine::dos_read(int handle, uint8_t* buffer, int length) {
-    const int fd = file_of(handle);
-    if (fd < 0 || length <= 0) return 0;
-    int done = 0;
-    while (done < length) {
-        ssize_t n = ::read(fd, buffer + done, size_t(length - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += int(n);
-    }
-    return done;
+    DiskFile* file = file_of(handle);
+    return file && length > 0 ? int(file->read(buffer, size_t(length))) : 0;
 }
 
 int Machine::dos_write(int handle, const uint8_t* buffer, int length) {
-    const int fd = file_of(handle);
-    if (fd < 0) return -1;
-    int done = 0;
-    while (done < length) {
-        ssize_t n = ::write(fd, buffer + done, size_t(length - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return done > 0 ? done : -1;
-        done += int(n);
-    }
-    return done;
+    DiskFile* file = file_of(handle);
+    if (!file) return -1;
+    return length > 0 ? int(file->write(buffer, size_t(length))) : 0;
 }
 
 int Machine::dos_close(int handle) {
-    const int fd = file_of(handle);
-    if (fd < 0) return -1;
-    files_[handle] = -1;
-    return ::close(fd) == 0 ? 0 : -1;
+    DiskFile* file = file_of(handle);
+    return file && file->close() ? 0 : -1;
 }
 
 }  // namespace platform

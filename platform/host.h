@@ -61,6 +61,11 @@ public:
         const uint64_t end = now_us() + us;
         while (now_us() < end) sleep_until(end);
     }
+    // Whether the emulated PC charges its video work as it is done, so a
+    // picture grows on a real clock at the charged pace. Otherwise the work
+    // is charged at the program's next reading of the clock or wait, which
+    // gives a virtual clock the same times.
+    virtual bool charges_work_as_done() const { return false; }
     // Sleep until t (or until a host event arrives, whichever is first),
     // delivering events to the machine.
     virtual void sleep_until(uint64_t t_us) = 0;
@@ -77,6 +82,9 @@ public:
     // "12346789OPQKMGHI"); "" when it reads other keys. A touch screen shows
     // them as buttons.
     virtual void keys_taken(const char* /*keys*/) {}
+    // A replay's recorded clock reads a count that begins at t (machine
+    // time): a virtual clock moves on to it, a real-time one waits for it.
+    virtual void replay_reached(uint64_t /*t_us*/) {}
     // The program has ended (returned to DOS).
     virtual void program_ended() {}
     void attach(HostPort& port) { machine_ = &port; }

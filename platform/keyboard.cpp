@@ -4,6 +4,7 @@
 namespace platform {
 
 void Machine::push_key(uint8_t ascii, uint8_t scan) {
+    if (session_sink) session_sink->key_queued(ascii, scan);
     int next = (key_tail_ + 1) % int(keys_.size());
     if (next == key_head_) return;  // buffer full: the BIOS drops the key
     keys_[key_tail_] = uint16_t(scan << 8 | ascii);
@@ -12,6 +13,7 @@ void Machine::push_key(uint8_t ascii, uint8_t scan) {
 
 int Machine::dos_direct_input() {
     poll_host();
+    session_poll(Poll::Keyboard);
     if (pending_scan_) {
         int scan = pending_scan_;
         pending_scan_ = 0;

@@ -1,7 +1,5 @@
 #include "platform/machine.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -17,14 +15,11 @@ constexpr uint16_t BELL_DIVISOR = 1331;
 
 Machine::Machine(Host& host, uint32_t start_second_of_day)
     : host_(host), start_us_of_day_(uint64_t(start_second_of_day % 86400) * 1000000) {
-    files_.fill(-1);
     host_.attach(port_);
 }
 
-Machine::~Machine() {
-    for (int fd : files_)
-        if (fd >= 0) ::close(fd);
-}
+// An open file goes with the machine; a save not closed leaves the old file.
+Machine::~Machine() = default;
 
 // Ticks since the midnight before the start, in 128 bits so that no
 // reachable time overflows.
@@ -65,9 +60,28 @@ void Machine::poll_host() {
     host_.pump();
 }
 
+// The replay gives what is due before the recording notes the poll, so that
+// the recording of a replay is the recording replayed.
+void Machine::session_poll(Poll kind) {
+    if (session_source) session_source->poll(kind);
+    if (session_sink) session_sink->poll(kind);
+}
+
 uint32_t Machine::read_ticks() {
     poll_host();
-    return ticks_at(now_us());
+    session_poll(Poll::Clock);
+    const uint32_t ticks = session_source ? session_source->ticks() : ticks_at(now_us());
+    if (session_sink) session_sink->ticks(ticks);
+    return ticks;
+}
+
+uint64_t Machine::time_of_ticks(uint32_t ticks) {
+    const uint64_t now = host_.now_us();
+    const uint64_t count = ticks_since_start_day(now);
+    const uint64_t ahead = (ticks + TICKS_PER_DAY - count % TICKS_PER_DAY) % TICKS_PER_DAY;
+    if (ahead == 0 || ahead > TICKS_PER_DAY / 2) return now;
+    const Wide at = (Wide(count + ahead) * US_PER_TICK_NUMERATOR + PIT_HZ - 1) / PIT_HZ - start_us_of_day_;
+    return at > UINT64_MAX ? UINT64_MAX : uint64_t(at);
 }
 
 int Machine::retrace_hz() const {
@@ -96,7 +110,9 @@ uint64_t Machine::next_retrace_change(uint64_t t_us) const {
     return frame_start + RETRACE_US;
 }
 
+// A replay's clock moves on with its recorded readings, not by sleeping.
 void Machine::idle() {
+    if (session_source) return host_.pump();
     uint64_t now = now_us();
     uint64_t target = std::min(now + host_.idle_limit_us(), tick_start_after(now));
     host_.sleep_until(std::max(target, now + 1));
@@ -125,6 +141,7 @@ void Machine::out(uint16_t port, uint8_t value) {
 }
 
 void Machine::out_word(uint16_t port, uint16_t value) {
+    pace_work();
     uint8_t index = value & 0xFF, data = value >> 8;
     if (port == PORT_SEQUENCER_INDEX) video.write_sequencer(index, data);
     else if (port == PORT_GRAPHICS_INDEX) video.write_graphics(index, data);
@@ -137,9 +154,15 @@ void Machine::out_word(uint16_t port, uint16_t value) {
 uint8_t Machine::in(uint16_t port) {
     switch (port) {
         case PORT_SPEAKER: return speaker.port61;
-        case PORT_INPUT_STATUS:
+        case PORT_INPUT_STATUS: {
             poll_host();
-            return retrace_present && retrace_at(now_us()) ? 0x09 : 0x00;
+            session_poll(Poll::Status);
+            const uint8_t value = session_source           ? session_source->status()
+                                  : retrace_present && retrace_at(now_us()) ? 0x09
+                                                                             : 0x00;
+            if (session_sink) session_sink->status(value);
+            return value;
+        }
         default: return 0xFF;
     }
 }
@@ -154,6 +177,7 @@ void Machine::speaker_update() {
 
 void Machine::teletype(uint8_t ch, uint8_t colour) {
     if (video.teletype(ch, colour)) beep_bell();
+    pace_work();
 }
 
 void Machine::beep_bell() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/disk_file.h"
 #include "platform/host.h"
 #include "platform/speed.h"
 #include "platform/video.h"
@@ -45,6 +46,43 @@ struct SpeakerPorts {
     bool audible() const { return (port61 & 3) == 3; }
 };
 
+// The program's polls of the world outside: the clock (read_ticks), DOS
+// console input, the status port and the mouse driver's state.
+enum class Poll : uint8_t { Clock, Keyboard, Status, Mouse };
+
+// A DOS open or create the session does not serve: the disk has it.
+constexpr int SESSION_USES_DISK = -2;
+
+// A replay: answers the program's polls and file opens from a recording.
+class SessionSource {
+public:
+    virtual ~SessionSource() = default;
+    // Before a poll is answered: queues the keys and sets the mouse that are
+    // due. It may detach itself (the recording has ended).
+    virtual void poll(Poll kind) = 0;
+    virtual uint32_t ticks() = 0;   // the clock's answer to this poll
+    virtual uint8_t status() = 0;   // the status port's answer
+    // A descriptor to read from, -1 for a file that was absent, or
+    // SESSION_USES_DISK.
+    virtual int open_file(const std::string& name) = 0;
+    // A descriptor to write to, or SESSION_USES_DISK.
+    virtual int create_file(const std::string& name) = 0;
+};
+
+// A recording: notes what the program was told, poll by poll.
+class SessionSink {
+public:
+    virtual ~SessionSink() = default;
+    virtual void poll(Poll kind) = 0;  // after the source has given what is due
+    virtual void ticks(uint32_t ticks) = 0;
+    virtual void status(uint8_t value) = 0;
+    virtual void key_queued(uint8_t ascii, uint8_t scan) = 0;
+    virtual void mouse_set() = 0;    // from outside the program
+    virtual void mouse_reset() = 0;  // by the program (driver function 0)
+    virtual void file_opened(const std::string& name, int fd) = 0;  // fd -1: it failed
+    virtual void file_created(const std::string& name) = 0;
+};
+
 // The emulated PC: video, keyboard buffer, mouse driver, tick clock and
 // retrace, speaker ports and DOS file handles. Time comes from the host.
 class Machine {
@@ -61,6 +99,8 @@ public:
     SpeakerPorts speaker;
     Speed speed = Speed::Max;  // the pace the video work is charged at
     bool frame_paced = false;  // the program keeps its own pace by the retrace: no charge
+    SessionSource* session_source = nullptr;  // a replay answers the polls
+    SessionSink* session_sink = nullptr;      // a recording notes them
 
     Host& host() { return host_; }
 
@@ -78,12 +118,20 @@ public:
     uint64_t next_retrace_start(uint64_t t_us) const;
     // The next moment the status port's retrace bit changes after t.
     uint64_t next_retrace_change(uint64_t t_us) const;
+    // The first moment from now on that the count reads `ticks`; now when it
+    // reads that already or a later count (within half a day).
+    uint64_t time_of_ticks(uint32_t ticks);
     void sleep_until(uint64_t t_us) {
         charge_work();
         host_.sleep_until(t_us);
     }
     // Charges the video work done so far to the host's clock at `speed`.
     void charge_work();
+    // Charges it now if the host pays the work as it is done: called after
+    // each piece of drawing (a character, a register write, a bitmap).
+    void pace_work() {
+        if (host_.charges_work_as_done()) charge_work();
+    }
     // Sleep until the next host event or tick, at most the host's idle limit.
     // Frame waits sleep to the retrace themselves.
     void idle();
@@ -109,14 +157,16 @@ public:
 
     // DOS handle file services on the current directory, on regular files
     // only (nothing else is opened, so nothing blocks). Create makes a
-    // missing file and empties an existing one. -1 on failure.
+    // missing file or replaces an existing one, at the close and only when
+    // every write went whole (DiskFile): a failed save keeps the old file.
+    // -1 on failure.
     int dos_create(const std::string& name);
     int dos_open(const std::string& name);
     int dos_read(int handle, uint8_t* buffer, int length);
     // The bytes that reached the file: fewer than length when the disk
     // filled, -1 when none could be written.
     int dos_write(int handle, const uint8_t* buffer, int length);
-    int dos_close(int handle);  // 0, or -1 when the close failed
+    int dos_close(int handle);  // 0, or -1 when the close (or the save) failed
 
     // The tile map's code at (column, row), registered by the library of a
     // tile game, for snapshots.
@@ -127,6 +177,7 @@ public:
 
 private:
     void poll_host();  // charges the work and a poll, pumps the host
+    void session_poll(Poll kind);
     uint64_t ticks_since_start_day(uint64_t t_us) const;
     void speaker_update();
     void beep_bell();
@@ -142,10 +193,9 @@ private:
     uint16_t last_divisor_ = 0;
     uint64_t work_ns_ = 0;  // charged work below a microsecond
     bool charging_ = false;
-    int store_handle(int fd);
-    bool free_slot() const;
-    int file_of(int handle) const;
-    std::array<int, 8> files_{};  // descriptors, -1 for a free handle
+    int free_handle() const;  // -1 when all are open
+    DiskFile* file_of(int handle);
+    std::array<DiskFile, 8> files_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@ void Machine::set_mouse(int x, int y, int buttons) {
     mouse.x = std::clamp(x, 0, mouse_x_limit() - 1);
     mouse.y = std::clamp(y, 0, mouse_y_limit() - 1);
     mouse.buttons = buttons & 3;
+    if (session_sink) session_sink->mouse_set();
 }
 
 void Machine::mouse_call(int function, int& ax, int& bx, int& cx, int& dx) {
@@ -21,6 +22,7 @@ void Machine::mouse_call(int function, int& ax, int& bx, int& cx, int& dx) {
     }
     switch (function) {
         case 0:
+            if (session_sink) session_sink->mouse_reset();
             mouse.show_count = -1;
             mouse.x = mouse_x_limit() / 2;
             mouse.y = mouse_y_limit() / 2;
@@ -33,6 +35,7 @@ void Machine::mouse_call(int function, int& ax, int& bx, int& cx, int& dx) {
         case 2: --mouse.show_count; break;
         case 3:
             host_.pump();
+            session_poll(Poll::Mouse);
             bx = mouse.buttons;
             cx = mouse.x;
             dx = mouse.y;

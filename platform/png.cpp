@@ -2,8 +2,9 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <vector>
+
+#include "platform/disk_file.h"
 
 namespace platform {
 
@@ -50,10 +51,7 @@ bool write_png(const std::string& path, const uint32_t* pixels, int w, int h) {
     put_chunk(file, "IDAT", packed);
     put_chunk(file, "IEND", {});
 
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    return std::fclose(f) == 0 && ok;
+    return save_whole_file(path, file.data(), file.size());
 }
 
 }  // namespace platform

@@ -2,4 +2,6 @@
 // chosen move, its score and the counters.
 #include "tool.h"
 
-int main(int argc, char** argv) { return tools::run_tool("analyse", &tools::GameTools::analyse, argc, argv); }
+int main(int argc, char** argv) {
+    return tools::run_tool("analyse", &tools::GameTools::analyse, &tools::GameTools::analyse_usage, argc, argv);
+}

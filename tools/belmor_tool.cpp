@@ -62,4 +62,6 @@ int analyse_belmor(tools::ToolArgs& args, std::FILE* out) {
 
 }  // namespace
 
-static const tools::Registration reg{{"belmor", nullptr, &analyse_belmor}};
+static const tools::Registration reg{{"belmor", nullptr, &analyse_belmor, nullptr,
+                                      "--game belmor --size W --grid G [--lose] --rand-state S"
+                                      " [--moves \"E5 F6 ...\"]"}};

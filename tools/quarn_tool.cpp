@@ -55,10 +55,11 @@ int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     const int iq = static_cast<int>(args.required_integer("--iq", 0, QUARN_MAX_IQ));
     quarn::RandomGenerator random{args.unsigned32("--rand-state", 1)};
     const std::string fen = args.text("--fen");
+    std::string why;
     if (!args.has("--fen")) {
         quarn::setup_board(board);
-    } else if (args.ok() && !quarn::load_fen(board, fen)) {
-        args.fail("bad position " + fen);
+    } else if (args.ok() && !quarn::load_fen(board, fen, why)) {
+        args.fail("bad position " + fen + ": " + why);
     }
     if (!args.ok()) return args.report_bad_input();
     static quarn::MoveList moves;
@@ -82,6 +83,9 @@ int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     return tools::EXIT_OK;
 }
 
-const tools::Registration reg{{"quarn", &perft_quarn, &analyse_quarn}};
+const tools::Registration reg{{"quarn", &perft_quarn, &analyse_quarn,
+                               "--game quarn [--width W] [--height H] [--parity 0|1] [--men N] --depth D",
+                               "--game quarn [--mode normal|kamikazi|kingrace] [--width W] [--height H]"
+                               " [--parity 0|1] [--men N] --iq IQ [--rand-state S] [--fen FEN]"}};
 
 }  // namespace

@@ -65,4 +65,6 @@ int analyse_summet(tools::ToolArgs& args, std::FILE* out) {
 
 }  // namespace
 
-static const tools::Registration reg{{"summet", nullptr, &analyse_summet}};
+static const tools::Registration reg{{"summet", nullptr, &analyse_summet, nullptr,
+                                      "--game summet --size W --map M [--negators 0|1] --iq IQ"
+                                      " [--moves \"A:C1 V:C4 ...\"]"}};

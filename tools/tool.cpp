@@ -14,14 +14,6 @@ std::vector<GameTools>& registry() {
 
 bool is_option(const std::string& word) { return word.size() > 2 && word.compare(0, 2, "--") == 0; }
 
-// Strict decimal: an optional '-', then digits only, the whole word, no overflow
-// (from_chars takes no '+', no spaces and no base prefix).
-bool parse_decimal(const std::string& text, long& value) {
-    const char* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(text.data(), last, value);
-    return ec == std::errc() && end == last;
-}
-
 std::string range_text(long min, long max) { return "from " + std::to_string(min) + " to " + std::to_string(max); }
 
 std::string option_names(std::initializer_list<OptionRule> rules) {
@@ -37,6 +29,13 @@ std::string game_names() {
 }
 
 }  // namespace
+
+// from_chars takes no '+', no spaces and no base prefix.
+bool parse_decimal(const std::string& text, long& value) {
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, value);
+    return ec == std::errc() && end == last;
+}
 
 ToolArgs::ToolArgs(std::string tool, std::vector<std::string> words)
     : tool_(std::move(tool)), words_(std::move(words)) {}
@@ -131,7 +130,7 @@ void ToolArgs::fail(const std::string& message) {
 }
 
 int ToolArgs::report_bad_input() const {
-    std::fprintf(stderr, "%s: %s\n", tool_.c_str(), error_.c_str());
+    std::fprintf(errors_, "%s: %s\n", tool_.c_str(), error_.c_str());
     return EXIT_BAD_INPUT;
 }
 
@@ -145,7 +144,21 @@ const GameTools* find_game(const std::string& name) {
     return nullptr;
 }
 
-int run_tool(const char* tool, ToolEntry GameTools::*entry, int argc, char** argv) {
+namespace {
+
+void print_usage(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage) {
+    std::printf("usage: %s --game NAME [the game's options]\n", tool);
+    for (const GameTools& g : registry())
+        if (g.*entry) std::printf("  %s %s\n", tool, g.*usage ? g.*usage : (std::string("--game ") + g.game).c_str());
+}
+
+}  // namespace
+
+int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc,
+             char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return print_usage(tool, entry, usage), EXIT_OK;
     ToolArgs args(tool, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     std::string name;
     bool given = false;

@@ -16,6 +16,10 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;     // the run itself failed (a search that stopped short, ...)
 constexpr int EXIT_BAD_INPUT = 2;  // an option, a number, a position or a move is wrong
 
+// Strict decimal: an optional '-', then digits only, the whole text, no
+// overflow. The reader of every number the tools take.
+bool parse_decimal(const std::string& text, long& value);
+
 struct OptionRule {
     const char* name;  // "--width"
     bool takes_value;  // false for flags such as "--lose"
@@ -47,8 +51,10 @@ public:
     const std::string& error() const { return error_; }
     const std::string& tool() const { return tool_; }
 
-    // Prints "TOOL: ERROR" to stderr and returns EXIT_BAD_INPUT.
+    // Prints "TOOL: ERROR" to stderr (or where report_to sent it) and
+    // returns EXIT_BAD_INPUT.
     int report_bad_input() const;
+    void report_to(std::FILE* errors) { errors_ = errors; }
 
 private:
     struct Given {
@@ -62,18 +68,23 @@ private:
     std::vector<std::string> words_;
     std::vector<Given> given_;
     std::string error_;
+    std::FILE* errors_ = stderr;
 };
 
-// One game's tool entries; either may be null when the game has none.
+// One game's tool entries; either may be null when the game has none. Each
+// entry's usage is its options after the tool's name, for --help.
 using ToolEntry = int (*)(ToolArgs& args, std::FILE* out);
 struct GameTools {
     const char* game;
     ToolEntry perft;
     ToolEntry analyse;
+    const char* perft_usage = nullptr;
+    const char* analyse_usage = nullptr;
 };
 
 // A game registers itself from its own tool file:
-//   static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix}};
+//   static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix,
+//                                         "--game tornix ...", "--game tornix ..."}};
 struct Registration {
     explicit Registration(GameTools tools);
 };
@@ -84,6 +95,8 @@ const std::vector<GameTools>& registered_games();
 
 // The main of a tool: finds the game named by --game and runs its `entry`
 // (&GameTools::perft, ...) with the command line; returns the exit code.
-int run_tool(const char* tool, ToolEntry GameTools::*entry, int argc, char** argv);
+// --help (or -h) prints every game's form of the tool instead.
+int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc,
+             char** argv);
 
 }  // namespace tools

@@ -62,22 +62,41 @@ bool play_word(tools::ToolArgs& args, tornix::ReversiGame& g, const std::string&
     return true;
 }
 
+// Plays the listed words; a word after the end of the game (the board full,
+// or both sides passed) is refused.
 bool play_listed(tools::ToolArgs& args, tornix::ReversiGame& g, const std::string& moves) {
     std::istringstream words(moves);
     std::string word;
-    while (words >> word)
+    int played = 0;
+    while (words >> word) {
+        if (tornix::game_over(g)) {
+            args.fail("--moves: the game is over after move " + std::to_string(played));
+            return false;
+        }
         if (!play_word(args, g, word)) return false;
+        ++played;
+    }
     return true;
 }
 
-// "--counts WHITE,BLACK": two counts of discs.
-bool read_counts(tools::ToolArgs& args, int& white, int& black) {
+// A count of discs: digits only, at most `most`.
+bool read_count(const std::string& text, int most, int& count) {
+    long value = 0;
+    if (text.empty() || text[0] == '-' || !tools::parse_decimal(text, value) || value > most) return false;
+    count = int(value);
+    return true;
+}
+
+// "--counts WHITE,BLACK": two counts of discs, together at most the board's
+// squares.
+bool read_counts(tools::ToolArgs& args, const tornix::ReversiGame& g, int& white, int& black) {
     const std::string text = args.text("--counts");
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%d,%d%n", &white, &black, &used) != 2 || used != int(text.size()) ||
-        text.find_first_not_of("0123456789,") != std::string::npos || white < 0 || black < 0 ||
-        white + black > tornix::MAX_SQUARES) {
-        args.fail("--counts: expected WHITE,BLACK (two counts of discs), got " + text);
+    const size_t comma = text.find(',');
+    const int squares = g.playable_squares;
+    if (comma == std::string::npos || !read_count(text.substr(0, comma), squares, white) ||
+        !read_count(text.substr(comma + 1), squares, black) || white + black > squares) {
+        args.fail("--counts: expected WHITE,BLACK (two counts of discs, together at most " +
+                  std::to_string(squares) + "), got " + text);
         return false;
     }
     return true;
@@ -116,12 +135,12 @@ int analyse_tornix(tools::ToolArgs& args, std::FILE* out) {
     g->settings.level_seconds = 0;
     if (!args.has("--rand-state")) args.fail("--rand-state is required");
     uint32_t random = args.unsigned32("--rand-state", 0);
-    int white = 0, black = 0;
-    const bool counts_given = args.has("--counts");
-    if (counts_given) read_counts(args, white, black);
     const std::string moves = args.text("--moves");
     if (!args.ok()) return args.report_bad_input();
     tornix::new_game(*g);
+    int white = 0, black = 0;
+    const bool counts_given = args.has("--counts");
+    if (counts_given && !read_counts(args, *g, white, black)) return args.report_bad_input();
     if (!play_listed(args, *g, moves)) return args.report_bad_input();
 
     if (!counts_given) {
@@ -141,4 +160,7 @@ int analyse_tornix(tools::ToolArgs& args, std::FILE* out) {
 
 }  // namespace
 
-static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix}};
+static const tools::Registration reg{{"tornix", &perft_tornix, &analyse_tornix,
+                                      "--game tornix --width W --shape S --depth D",
+                                      "--game tornix --width W --shape S [--moves \"C4 E3 pass ...\"] [--lose]"
+                                      " [--no-book] [--counts WHITE,BLACK] --rand-state R"}};

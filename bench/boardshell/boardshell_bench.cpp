@@ -3,6 +3,8 @@
 
 #include "boardshell/shell.h"
 #include "console/console.h"
+#include "games/talven/shell_description.h"
+#include "games/tornix/shell_description.h"
 #include "platform/headless/virtual_host.h"
 #include "platform/machine.h"
 
@@ -24,7 +26,8 @@ struct Bench {
     Bench(console::Program p, int adapter, int w) {
         console::attach(machine, p);
         console::display.adapter = adapter;
-        boardshell::init_shell(shell, p, game);
+        const bool tornix = p == console::Program::Tornix;
+        boardshell::init_shell(shell, tornix ? tornix::shell_description() : talven::shell_description(false), game);
         boardshell::set_board_size(shell, w, w);
         console::init_graphics();
         boardshell::load_board_bitmaps(shell);

@@ -26,17 +26,21 @@ void set_up(int16_t mode, int width, int height, int parity) {
 }
 
 // Perft at the benchmark's depth on a board of the given size.
-void run_perft(benchmark::State& state, int width, int height) {
-    set_up(quarn::MODE_NORMAL, width, height, 0);
+void run_perft(benchmark::State& state, int width, int height, int parity = 0, bool plain = false) {
+    set_up(quarn::MODE_NORMAL, width, height, parity);
     uint64_t leaves = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(leaves = quarn::perft(board, moves, int(state.range(0))));
+    const auto walk = plain ? &quarn::perft_plain : &quarn::perft;
+    for (auto _ : state) benchmark::DoNotOptimize(leaves = walk(board, moves, int(state.range(0))));
     const double total = double(leaves);
     state.counters["leaves"] = total;
     state.counters["leaves_per_second"] = benchmark::Counter(total, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_PerftEnglish(benchmark::State& state) { run_perft(state, 8, 8); }
+// Without the population count instruction (an x86-64 that lacks it).
+void BM_PerftEnglishPlain(benchmark::State& state) { run_perft(state, 8, 8, 0, true); }
 void BM_PerftWide(benchmark::State& state) { run_perft(state, 10, 10); }
+void BM_PerftOdd(benchmark::State& state) { run_perft(state, 7, 9, 1); }
 
 uint32_t run_search(int iq) {
     quarn::RandomGenerator random{1};
@@ -93,7 +97,9 @@ void BM_SearchSignature(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PerftEnglish)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerftEnglishPlain)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerftWide)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerftOdd)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchStartIq)->Arg(40)->Arg(80);
 BENCHMARK(BM_SearchSignature)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/hostkit/composer.h"
+#include "platform/hostkit/crt.h"
 #include "platform/hostkit/scaler.h"
 #include "platform/machine.h"
 
@@ -27,6 +28,18 @@ void scale(benchmark::State& state, int src_w, int src_h, int out_w, int out_h, 
     for (auto _ : state) {
         Rect drawn = s.scale(src.data(), dirty, out.data(), out_w);
         benchmark::DoNotOptimize(drawn);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The period look over a whole scaled frame.
+void crt_look(benchmark::State& state, int out_w, int out_h, int src_h) {
+    std::vector<uint32_t> out = pattern(out_w, out_h);
+    platform::CrtLook crt;
+    crt.configure(out_w, out_h, src_h);
+    for (auto _ : state) {
+        crt.apply(out.data(), out_w, {0, 0, out_w, out_h});
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations());
@@ -64,6 +77,7 @@ void BM_ScaleWholeEga320x200To1280x960(benchmark::State& s) { scale(s, 320, 200,
 void BM_ScaleWholeVga640x480To1280x960(benchmark::State& s) { scale(s, 640, 480, 1280, 960, {0, 0, 640, 480}); }
 void BM_ScaleWhole640x350To1920x1440(benchmark::State& s) { scale(s, 640, 350, 1920, 1440, {0, 0, 640, 350}); }
 void BM_ScaleCursorBlink640x350To1280x960(benchmark::State& s) { scale(s, 640, 350, 1280, 960, {80, 348, 8, 2}); }
+void BM_CrtLookWhole1280x960(benchmark::State& s) { crt_look(s, 1280, 960, 350); }
 
 }  // namespace
 
@@ -72,6 +86,7 @@ BENCHMARK(BM_ScaleWholeEga320x200To1280x960);
 BENCHMARK(BM_ScaleWholeVga640x480To1280x960);
 BENCHMARK(BM_ScaleWhole640x350To1920x1440);
 BENCHMARK(BM_ScaleCursorBlink640x350To1280x960);
+BENCHMARK(BM_CrtLookWhole1280x960);
 BENCHMARK(BM_ComposeCursorBlinkText);
 BENCHMARK(BM_ComposeWholeText);
 BENCHMARK_MAIN();

@@ -1,5 +1,9 @@
-// The computer's first move on the 8 x 8 grid at IQ 9.
+// The computer's first move on the 8 x 8 grid at IQ 9, and a signature:
+// whole games of the computer against itself on fixed maps, folded into one
+// number that any change to the computer's choices alters.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include "rules.h"
 #include "search.h"
@@ -37,8 +41,43 @@ void BM_FirstReplyVertical(benchmark::State& state) {
     run_search(state, g);
 }
 
+// One game at `iq` to its end: every choice folded into `sum`.
+uint64_t play_self(int map, int iq, uint64_t sum) {
+    summet::Game g = new_game(map);
+    summet::SearchIO quiet;
+    while (summet::has_move(g)) {
+        const int depth = summet::search_depth(iq, summet::fill_percent(g));
+        const summet::SearchResult r = summet::capture_search(g, depth, quiet);
+        if (!r.found()) break;
+        sum = sum * 1000003u + uint64_t(r.x * 16 + r.y) * 65599u + uint64_t(int64_t(r.value));
+        summet::capture_cell(g, r.x, r.y);
+        summet::switch_player(g);
+    }
+    return sum * 31u + uint64_t(summet::score_lead(g) + 1000);
+}
+
+uint64_t signature() {
+    uint64_t sum = 0;
+    for (int map : {1, 4, 7, 12, 19}) sum = play_self(map, 7, sum);
+    return sum;
+}
+
+void BM_SelfPlaySignature(benchmark::State& state) {
+    uint64_t sum = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(sum = signature());
+    state.counters["signature"] = double(sum % 1000000007u);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FirstMoveAcross)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstReplyVertical)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_SelfPlaySignature)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    std::printf("bench signature: %llu\n", static_cast<unsigned long long>(signature()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

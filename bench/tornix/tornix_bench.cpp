@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "games/tornix/bitboard.h"
 #include "games/tornix/board.h"
 #include "games/tornix/perft.h"
 #include "games/tornix/search.h"
@@ -26,9 +28,32 @@ std::unique_ptr<tornix::ReversiGame> start_game(int width, int shape) {
     return g;
 }
 
-void BM_Perft8x8(benchmark::State& state) {
+void run_standard_perft(benchmark::State& state, int depth) {
     auto g = start_game(8, 0);
-    const int depth = int(state.range(0));
+    uint64_t leaves = 0;
+    for (auto _ : state) {
+        leaves = tornix::perft(*g, depth);
+        benchmark::DoNotOptimize(leaves);
+    }
+    state.counters["leaves"] = double(leaves);
+    state.counters["leaves_per_second"] =
+        benchmark::Counter(double(leaves), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The three code paths on one processor (0 portable, 1 POPCNT, 2 AVX2; a
+// path the processor lacks runs as the next slower one): path, depth.
+void BM_Perft8x8Path(benchmark::State& state) {
+    tornix::bits::limit_path(tornix::bits::Path(state.range(0)));
+    run_standard_perft(state, int(state.range(1)));
+    tornix::bits::limit_path(tornix::bits::Path::VECTOR);
+}
+
+void BM_Perft8x8(benchmark::State& state) { run_standard_perft(state, int(state.range(0))); }
+
+// Other board sizes with a corner shape: width, shape and depth.
+void BM_PerftShaped(benchmark::State& state) {
+    auto g = start_game(int(state.range(0)), int(state.range(1)));
+    const int depth = int(state.range(2));
     uint64_t leaves = 0;
     for (auto _ : state) {
         leaves = tornix::perft(*g, depth);
@@ -95,6 +120,80 @@ void BM_SearchSignature(benchmark::State& state) {
     }
 }
 
+// Midgame positions (28 to 40 empty squares) from one level-0 game on the
+// standard board, searched at a fixed budget (iq) on one path (as in
+// BM_Perft8x8Path); the moves are printed so that
+// other programs can be run on the same positions.
+constexpr int MIDGAME_MOVES[] = {20, 24, 28, 32};
+
+std::string record_moves(const tornix::ReversiGame& g) {
+    std::string out;
+    for (int i = 1; i <= g.record.length; ++i) {
+        const int word = g.record.words[size_t(i)];
+        char name[4] = "--";
+        if (word & 1023) tornix::format_square(word & 31, (word >> 5) & 31, name);
+        out += name;
+    }
+    return out;
+}
+
+void BM_SearchMidgame(benchmark::State& state) {
+    tornix::bits::limit_path(tornix::bits::Path(state.range(1)));
+    auto s = std::make_unique<tornix::SearchState>();
+    std::unique_ptr<tornix::ReversiGame> games[std::size(MIDGAME_MOVES)];
+    uint32_t randoms[std::size(MIDGAME_MOVES)];
+    static bool printed = false;
+    for (size_t i = 0; i < std::size(MIDGAME_MOVES); ++i) {
+        randoms[i] = SEED;
+        games[i] = build_position(Position{8, 0, MIDGAME_MOVES[i]}, *s, randoms[i]);
+        if (!printed)
+            std::printf("midgame position %zu (%d empty): %s\n", i, games[i]->counts.empty_count,
+                        record_moves(*games[i]).c_str());
+    }
+    auto work = std::make_unique<tornix::ReversiGame>();
+    uint64_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (size_t i = 0; i < std::size(MIDGAME_MOVES); ++i) {
+            *work = *games[i];
+            uint32_t random = randoms[i];
+            QuietIO io;
+            tornix::SearchContext ctx{*work, *s, io, random};
+            s->nodes = 0;
+            benchmark::DoNotOptimize(tornix::search_position(ctx, int(state.range(0))));
+            total += s->nodes;
+        }
+    }
+    state.counters["nodes"] = double(total);
+    state.counters["nodes_per_second"] =
+        benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate);
+    printed = true;
+    tornix::bits::limit_path(tornix::bits::Path::VECTOR);
+}
+
+// Searches on other board sizes with a corner shape: width, shape, opening
+// moves of the level-0 game, budget.
+void BM_SearchShaped(benchmark::State& state) {
+    auto s = std::make_unique<tornix::SearchState>();
+    uint32_t start_random = SEED;
+    const Position p{int(state.range(0)), int(state.range(1)), int(state.range(2))};
+    auto g = build_position(p, *s, start_random);
+    auto work = std::make_unique<tornix::ReversiGame>();
+    uint64_t nodes = 0;
+    for (auto _ : state) {
+        *work = *g;
+        uint32_t random = start_random;
+        QuietIO io;
+        tornix::SearchContext ctx{*work, *s, io, random};
+        s->nodes = 0;
+        benchmark::DoNotOptimize(tornix::search_position(ctx, int(state.range(3))));
+        nodes = s->nodes;
+    }
+    state.counters["nodes"] = double(nodes);
+    state.counters["nodes_per_second"] =
+        benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_ComputerMoveLevelZero(benchmark::State& state) {
     auto s = std::make_unique<tornix::SearchState>();
     s->book_enabled = false;
@@ -113,7 +212,11 @@ void BM_ComputerMoveLevelZero(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Perft8x8)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Perft8x8Path)->Args({1, 9})->Args({0, 9})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerftShaped)->Args({6, 7, 12})->Args({12, 7, 8})->Args({19, 15, 7})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSignature)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMidgame)->Args({100, 2})->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchShaped)->Args({6, 7, 6, 150})->Args({12, 7, 30, 100})->Args({19, 15, 40, 60})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerMoveLevelZero);
 
 BENCHMARK_MAIN();

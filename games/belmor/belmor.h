@@ -3,6 +3,7 @@
 // move on screen, the win display, the title screen and the help page.
 #include "boardshell/shell.h"
 #include "five.h"
+#include "shell_description.h"
 
 namespace belmor {
 

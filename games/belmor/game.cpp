@@ -128,7 +128,7 @@ void BelmorGame::show_moves(boardshell::Shell& shell) {
         }
     }
     if (hint_count == 0) return;
-    boardshell::show_hint_prompt(shell, shell.row->panel.hint);
+    boardshell::show_hint_prompt(shell, shell.description->panel.hint);
 }
 
 void BelmorGame::show_help(boardshell::Shell& shell) { help_page(shell); }
@@ -154,7 +154,7 @@ void play_game(Belmor& b) {
     boardshell::run_command_loop(shell);
 }
 
-void init_belmor(Belmor& b) { boardshell::init_shell(b.shell, console::Program::Belmor, b.game); }
+void init_belmor(Belmor& b) { boardshell::init_shell(b.shell, shell_description(), b.game); }
 
 void run_program(Belmor& b) {
     init_belmor(b);

@@ -85,8 +85,6 @@ bool is_target(const World& w, int code) { return w.points[code] != 0; }
 
 bool is_special(const World& w, int code) { return w.points[code] >= w.first_special; }
 
-int special_tile(int i) { return SPECIAL_TILES[i]; }
-
 void begin_level(World& w, uint32_t& rng) {
     seed_random(rng, static_cast<uint16_t>(w.level + 2));
     w.level += 1;

@@ -131,8 +131,6 @@ void begin_level(World& w, uint32_t& rng);
 void place_plane(World& w);
 // ... and the terrain, column by column.
 void build_terrain(World& w, uint32_t& rng);
-// The special tile of row index i (1..7).
-int special_tile(int i);
 
 // One frame of play after the keyboard: the plane, then the bomb or a drop.
 enum class FrameResult { Playing, Quit, GameOver, NextLevel };

@@ -48,6 +48,29 @@ void build_scan_orders(Board& b) {
     }
 }
 
+// K is W + 1 or W + 2, whichever is odd: every playable square's r x K + c
+// then has the parity of r + c, and halving leaves no gaps within a row.
+void build_bit_layout(Board& b) {
+    BitLayout& l = b.bits;
+    const int K = b.width % 2 == 0 ? b.width + 1 : b.width + 2;
+    const int first = K + (is_playable(b, 1, 1) ? 1 : 2);
+    l.bit_of.fill(-1);
+    l.square_of.fill(0);
+    l.playable = l.crowning = 0;
+    l.long_step = static_cast<int16_t>((K + 1) / 2);
+    l.short_step = static_cast<int16_t>((K - 1) / 2);
+    for (int r = 1; r <= b.height; ++r) {
+        for (int c = 1; c <= b.width; ++c) {
+            if (!is_playable(b, r, c)) continue;
+            const int k = (r * K + c - first) / 2, i = square_index(b, r, c);
+            l.bit_of[i] = static_cast<int8_t>(k);
+            l.square_of[k] = static_cast<int16_t>(i);
+            l.playable |= uint64_t{1} << k;
+            if (b.crown_row[i] != 0) l.crowning |= uint64_t{1} << k;
+        }
+    }
+}
+
 int16_t at(const Board& b, int r, int c) {
     return static_cast<int16_t>(square_index(b, r, c));
 }
@@ -85,6 +108,16 @@ void build_patterns(Board& b) {
 
 }  // namespace
 
+void count_pieces(Board& b) {
+    talven::count_pieces(b);
+    b.pieces = PieceBits{};
+    for (int n = 1; n <= b.playable_count; ++n) {
+        const int i = b.playable_squares[n];
+        const int16_t code = b.squares[i];
+        if (code >= BLACK_MAN && code <= WHITE_KING) piece_bits(b, code)[side_slot(code)] |= square_bit(b, i);
+    }
+}
+
 void setup_board(Board& b) {
     build_geometry(b);
     b.history_length = 0;
@@ -93,6 +126,7 @@ void setup_board(Board& b) {
     talven::lay_out_squares(b, b.settings.corner_parity, 1, 1);  // both far rows crown
     talven::number_squares(b, false);  // square 1 at the highest index
     build_scan_orders(b);
+    build_bit_layout(b);
     b.side_to_move = SIDE_BLACK;
     b.from_start = 1;
     talven::place_men(b, b.settings.men_per_side);

@@ -24,12 +24,12 @@ void clear_pieces(Board& b) {
 
 }  // namespace
 
-bool load_fen(Board& b, const std::string& fen) {
+bool load_fen(Board& b, const std::string& fen, std::string& error) {
     setup_board(b);
     b.from_start = 0;
-    static talven::Board reader;
+    talven::Board reader;
     match_geometry(b.settings, reader);
-    const bool read = talven::load_fen(reader, fen);
+    const bool read = talven::load_fen(reader, fen, error);
     clear_pieces(b);
     if (!read) return false;
     for (int n = 1; n <= b.playable_count; ++n) {
@@ -39,11 +39,20 @@ bool load_fen(Board& b, const std::string& fen) {
     b.side_to_move = reader.side_to_move;
     count_pieces(b);
     // The material tables end at 32 pieces a side.
-    if (side_piece_count(b, SIDE_BLACK) > MATERIAL_PIECES || side_piece_count(b, SIDE_WHITE) > MATERIAL_PIECES) {
-        clear_pieces(b);
-        return false;
+    for (const int16_t side : {SIDE_WHITE, SIDE_BLACK}) {
+        if (side_piece_count(b, side) > MATERIAL_PIECES) {
+            error = std::string(side == SIDE_WHITE ? "white" : "black") + " has more than " +
+                    std::to_string(MATERIAL_PIECES) + " pieces";
+            clear_pieces(b);
+            return false;
+        }
     }
     return true;
+}
+
+bool load_fen(Board& b, const std::string& fen) {
+    std::string error;
+    return load_fen(b, fen, error);
 }
 
 }  // namespace quarn

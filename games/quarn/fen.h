@@ -8,7 +8,10 @@
 namespace quarn {
 
 // Sets up the board from its settings and then the position; false (board
-// left set up but without pieces) when the text is not a position.
+// left set up but without pieces) when the text is not a position: TALVEN's
+// reader gives the reason in `error`, or a side has more pieces than the
+// material tables count.
+bool load_fen(Board& board, const std::string& fen, std::string& error);
 bool load_fen(Board& board, const std::string& fen);
 
 }  // namespace quarn

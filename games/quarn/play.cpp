@@ -188,7 +188,7 @@ bool level_key(Quarn& q, int key) {
 }
 
 void init_quarn(Quarn& q) {
-    boardshell::init_shell(q.shell, console::Program::Quarn, q.hooks);
+    boardshell::init_shell(q.shell, shell_description(), q.hooks);
     q.board.settings = Settings{};
     init_search(q.search);
     q.shell.level.iq = q.search.iq;

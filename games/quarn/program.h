@@ -12,6 +12,7 @@
 #include "input.h"
 #include "movegen.h"
 #include "search.h"
+#include "shell_description.h"
 
 namespace quarn {
 

@@ -54,9 +54,13 @@ struct QuarnGame {
     static void spend_budget(SearchState& s, int n) { s.iq_used = static_cast<int16_t>(s.iq_used + node_cost(n)); }
     static int root_reduction(int i) { return i; }
 
+    // The squares already show the move; the bits follow, kept for the undo.
     static void move_piece(SearchContext& ctx, const SearchStep& st) {
         talven::EvalTables& e = ctx.search.eval;
         e.positional_sum = static_cast<int16_t>(e.positional_sum + move_value(e, st.piece, st.from, st.to));
+        Board& b = ctx.board;
+        b.saved_pieces[ctx.search.ply] = b.pieces;
+        move_piece_bits(b, st.piece, st.from, st.to);
     }
 
     static int jumped_square(SearchContext& ctx, int k, int16_t) {
@@ -76,6 +80,7 @@ struct QuarnGame {
             s.eval.positional_sum =
                 static_cast<int16_t>(s.eval.positional_sum + capture_value(s.eval, st.captured, st.jumped));
             sq[st.jumped] = SQ_EMPTY;
+            remove_piece_bits(b, st.captured, st.jumped);
         }
         const talven::PlyState& node = s.saved[s.ply];
         m.base = node.base + node.move_count;
@@ -84,6 +89,7 @@ struct QuarnGame {
             sq[st.to] = static_cast<int16_t>(st.piece | 1);
             --b.piece_count[st.piece];
             ++b.piece_count[st.piece | 1];
+            crown_piece_bits(b, st.piece, st.to);
         } else if (st.jumped != 0) {
             generate_piece_captures(b, m, st.to);
             more = m.move_count > 0;
@@ -92,7 +98,7 @@ struct QuarnGame {
         return more;
     }
 
-    static void unmake_step_extra(SearchContext&) {}
+    static void unmake_step_extra(SearchContext& ctx) { ctx.board.pieces = ctx.board.saved_pieces[ctx.search.ply]; }
 
     static bool list_overflowed(SearchContext& ctx) {
         MoveList& m = ctx.moves;
@@ -106,6 +112,7 @@ struct QuarnGame {
 };
 
 using Search = talven::IqSearch<QuarnGame>;
+static_assert(BIT_UNDO_SLOTS >= talven::PLY_SLOTS, "a saved set of piece bits for every ply");
 
 // The clock stands still and no key is ever waiting.
 struct NoClockIO : SearchIO {

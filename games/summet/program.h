@@ -5,6 +5,7 @@
 #include "boardshell/shell.h"
 #include "rules.h"
 #include "search.h"
+#include "shell_description.h"
 
 namespace summet {
 

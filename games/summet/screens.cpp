@@ -157,7 +157,7 @@ void title_screen(Summet& s) {
 
 void set_up(Summet& s) {
     pack_art(s.art);
-    boardshell::init_shell(s.shell, console::Program::Summet, s.hooks);
+    boardshell::init_shell(s.shell, shell_description(), s.hooks);
     s.shell.art = piece_art(s.art);
 }
 

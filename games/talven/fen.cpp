@@ -70,8 +70,9 @@ bool place_item(FenReader& r, const std::string& item, int16_t man) {
   return true;
 }
 
+// "W31,32,K45" or "B1-5": a side's pieces.
 bool place_list(FenReader& r, const std::string& list) {
-  const int16_t man = (list[0] == 'W' || list[0] == 'w') ? WHITE_MAN : BLACK_MAN;
+  const int16_t man = list[0] == 'W' ? WHITE_MAN : BLACK_MAN;
   std::stringstream items(list.substr(1));
   std::string item;
   while (std::getline(items, item, ',')) {
@@ -95,7 +96,9 @@ bool read_parts(FenReader& r, const std::string& fen) {
       if (part != "W" && part != "B") return fail(r, "the side to move is W or B, not '" + part + "'");
       r.b.side_to_move = part == "W" ? SIDE_WHITE : SIDE_BLACK;
       side_read = true;
-    } else if ((part[0] == 'W' || part[0] == 'B') && !place_list(r, part)) {
+    } else if (part[0] != 'W' && part[0] != 'B') {
+      return fail(r, "a section is W or B and its squares, not '" + part + "'");
+    } else if (!place_list(r, part)) {
       return false;
     }
   }

@@ -508,6 +508,11 @@ int play_game_move(Board& b, MoveList& m, int from, int to, MoveAnimator* animat
     return 0;
 }
 
+void end_sequence(Board& b) {
+    compact_capture_stack(b.capture_stack);
+    push_capture(b, 0);
+}
+
 bool begin_node_list(Board& b, MoveList& m, const SideScan* scan) {
     m.pieces_to_find = static_cast<int16_t>(side_piece_count(b, b.side_to_move));
     const bool marked = top_belongs_to_side(b);

@@ -78,6 +78,10 @@ inline void push_capture(Board& b, int square) {
     cs.entries[++cs.top] = static_cast<int16_t>(b.side_to_move == SIDE_BLACK ? -square : square);
 }
 
+// A step without a move for the side to move (a turn handed back): its last
+// capture sequence is over, so its squares no longer block.
+void end_sequence(Board& board);
+
 // True when the last step on the capture stack was made by the side to move.
 inline bool top_belongs_to_side(const Board& b) {
     const CaptureStack& cs = b.capture_stack;

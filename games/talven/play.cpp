@@ -13,15 +13,6 @@ namespace {
 constexpr int ROW_RULE_SET = 2;
 constexpr int CURSOR_CODE = 7;
 
-// The fixed rows; the credit fits the 16 columns of the panel beside a
-// large board.
-constexpr boardshell::PanelText PANEL_TEXTS[] = {
-    {1, 15, "+  T A L V E N  +"},
-    {3, 5, "Octagon draughts"},
-    {22, 10, "F1 for SHOW."},
-    {23, 10, "F10 for HELP."},
-};
-
 void draw_index(Talven& t, int square, int code) {
     const int stride = t.shell.geometry.stride;
     boardshell::draw_square(t.shell, square % stride, square / stride, code);
@@ -66,10 +57,7 @@ void with_pointer_hidden(F&& draw) {
 void draw_status_panel(Talven& t) {
     boardshell::Shell& sh = t.shell;
     sh.level.iq = t.search.iq;
-    for (const boardshell::PanelText& row : PANEL_TEXTS) {
-        console::set_text_colour(row.colour);
-        console::status_text(row.text, row.row);
-    }
+    boardshell::show_panel_frame(sh);
     boardshell::show_panel_two_player(sh);
     console::set_text_colour(5);
     console::status_text(rule_set_name(t.board.settings.rule_set), ROW_RULE_SET);
@@ -232,7 +220,7 @@ void ScreenMoves::animate_move(const Board& b, int from, int to, int jumped) {
 }
 
 void init_talven(Talven& t, bool second) {
-    boardshell::init_shell(t.shell, console::Program::Talven, t.hooks);
+    boardshell::init_shell(t.shell, shell_description(second), t.hooks);
     t.board.settings = Settings{};
     t.board.settings.build = second ? Build::Second : Build::First;
     apply_rule_defaults(t.board.settings, RULES_INTERNATIONAL);

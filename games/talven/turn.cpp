@@ -234,6 +234,7 @@ bool computer_step(Talven& t) {
     if (!book && !search_step(t)) {
         report_no_move();
         t.shell.play.auto_play = 0;
+        end_sequence(t.board);  // the turn goes back: the mover's last captures no longer block
         return false;
     }
     if (s.stop == STOP_ABORT) {

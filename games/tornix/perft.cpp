@@ -1,84 +1,86 @@
 #include "perft.h"
 
-#include <array>
-#include <cstring>
+#include <memory>
 
-#include "try_move.h"
+#include "bitboard.h"
 
 namespace tornix {
 
 namespace {
 
-// The move test and flip of the game itself; moves are undone by copying
-// the rows back, as the search does.
-struct PerftState {
-    ReversiGame& g;
-    std::array<int16_t, MAX_SQUARES> empties;
-    int empty_count;
-    int discs;
-    int region_start, region_length;
-};
+using bits::Bits;
+using bits::Geometry;
 
-bool legal_at(PerftState& p, int sq, int side) {
-    const int s = p.g.settings.stride;
-    return p.g.board[sq] == EMPTY && scan_move<TEST>(p.g, sq % s, sq / s, side, nullptr).legal;
-}
-
-bool side_can_move(PerftState& p, int side) {
-    for (int k = 0; k < p.empty_count; ++k)
-        if (legal_at(p, p.empties[k], side)) return true;
-    return false;
-}
-
-uint64_t count_leaves(PerftState& p, int side, int depth, bool passed);
-
-uint64_t after_no_move(PerftState& p, int side, int depth, bool passed) {
-    if (passed || !side_can_move(p, 3 - side)) return 1;  // neither side can move
-    return count_leaves(p, 3 - side, depth - 1, true);
-}
-
-uint64_t count_leaves(PerftState& p, int side, int depth, bool passed) {
-    if (depth == 0 || p.discs >= p.g.playable_squares) return 1;
-    int16_t* b = p.g.board.data();
-    const int s = p.g.settings.stride;
-    uint64_t leaves = 0;
-    bool moved = false;
-    std::array<int16_t, BOARD_SIZE> saved;
-    bool saved_yet = false;
-    for (int k = 0; k < p.empty_count; ++k) {
-        const int sq = p.empties[k];
-        if (b[sq] != EMPTY) continue;
-        if (depth == 1) {
-            if (legal_at(p, sq, side)) ++leaves, moved = true;
-            continue;
-        }
-        if (!saved_yet) {
-            std::memcpy(&saved[p.region_start], &b[p.region_start], sizeof(int16_t) * p.region_length);
-            saved_yet = true;
-        }
-        if (!scan_move<FLIP>(p.g, sq % s, sq / s, side, nullptr).legal) continue;
-        moved = true;
-        b[sq] = int16_t(side);
-        ++p.discs;
-        leaves += count_leaves(p, 3 - side, depth - 1, false);
-        --p.discs;
-        std::memcpy(&b[p.region_start], &saved[p.region_start], sizeof(int16_t) * p.region_length);
+// The leaf count over the bit sets: `p` to move, `o` the other side. At the
+// last ply the moves are counted, not made.
+template <class L, class Count, uint64_t (*Self)(const Geometry&, Bits<L::N>, Bits<L::N>, int, bool)>
+TORNIX_INLINE uint64_t count_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
+    using B = Bits<L::N>;
+    if (depth == 0) return 1;
+    const B moves = bits::legal_moves<L, Count>(geo, p, o);
+    if (!moves.any()) {
+        // A finished game is one leaf; a forced pass is one ply.
+        if (passed || depth == 1 || !bits::legal_moves<L, Count>(geo, o, p).any()) return 1;
+        return Self(geo, o, p, depth - 1, true);
     }
-    return moved ? leaves : after_no_move(p, side, depth, passed);
+    if (depth == 1) return uint64_t(moves.template count<Count>());
+    uint64_t leaves = 0;
+    for (int i = 0; i < L::N; ++i)
+        for (uint64_t x = moves.w[i]; x; x &= x - 1) {
+            const int bit = i * 64 + std::countr_zero(x);
+            const B turned = bits::flips<L>(geo, bit, p, o);
+            B mine = p | turned;
+            mine.set(bit);
+            const B theirs = o ^ turned;
+            if (depth == 2) {
+                const int n = bits::legal_moves<L, Count>(geo, theirs, mine).template count<Count>();
+                leaves += n ? uint64_t(n) : 1;  // no reply: a pass or the end, one leaf either way
+            } else {
+                leaves += Self(geo, theirs, mine, depth - 1, false);
+            }
+        }
+    return leaves;
+}
+
+template <class L>
+uint64_t portable_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
+    return count_leaves<L, bits::SoftwareCount, portable_leaves<L>>(geo, p, o, depth, passed);
+}
+
+template <class L>
+TORNIX_TARGET_POPCNT uint64_t popcnt_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
+    return count_leaves<L, bits::HardwareCount, popcnt_leaves<L>>(geo, p, o, depth, passed);
+}
+
+template <class L>
+TORNIX_TARGET_VECTOR uint64_t vector_leaves(const Geometry& geo, Bits<L::N> p, Bits<L::N> o, int depth, bool passed) {
+    return count_leaves<L, bits::VectorCount, vector_leaves<L>>(geo, p, o, depth, passed);
+}
+
+template <class L>
+uint64_t run(const Geometry& geo, const uint64_t* mover, const uint64_t* other, int depth) {
+    const auto p = Bits<L::N>::load(mover), o = Bits<L::N>::load(other);
+    switch (bits::path()) {
+    case bits::Path::VECTOR:
+        return vector_leaves<L>(geo, p, o, depth, false);
+    case bits::Path::POPCNT:
+        return popcnt_leaves<L>(geo, p, o, depth, false);
+    default:
+        return portable_leaves<L>(geo, p, o, depth, false);
+    }
 }
 
 }  // namespace
 
 uint64_t perft(ReversiGame& g, int depth) {
-    const Settings& s = g.settings;
-    PerftState p{g, {}, 0, 0, s.stride + 1, s.board_height * s.stride + s.board_width + 1 - s.stride};
-    for (int y = 1; y <= s.board_height; ++y)
-        for (int x = 1; x <= s.board_width; ++x) {
-            const int sq = square_index(g, x, y);
-            if (g.board[sq] == EMPTY) p.empties[p.empty_count++] = int16_t(sq);
-            p.discs += g.board[sq] == WHITE || g.board[sq] == BLACK;
-        }
-    return count_leaves(p, g.side_to_move, depth, false);
+    auto geo = std::make_unique<Geometry>();
+    bits::load_geometry(*geo, g);
+    uint64_t mover[bits::MAX_WORDS], other[bits::MAX_WORDS];
+    bits::load_discs(g, g.side_to_move, mover);
+    bits::load_discs(g, opponent(g.side_to_move), other);
+    return bits::with_layout(geo->words, geo->doubling, geo->width, [&](auto layout) {
+        return run<decltype(layout)>(*geo, mover, other, depth);
+    });
 }
 
 }  // namespace tornix

@@ -294,7 +294,7 @@ void play_game(Tornix& t) {
     boardshell::run_command_loop(t.shell);
 }
 
-void init_tornix(Tornix& t) { boardshell::init_shell(t.shell, console::Program::Tornix, t.game); }
+void init_tornix(Tornix& t) { boardshell::init_shell(t.shell, shell_description(), t.game); }
 
 void run_program(Tornix& t) {
     init_tornix(t);

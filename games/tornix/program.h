@@ -5,6 +5,7 @@
 #include "board.h"
 #include "boardshell/shell.h"
 #include "search.h"
+#include "shell_description.h"
 
 namespace tornix {
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "book.h"
-#include "try_move.h"
 #include "vocab/keys.h"
 #include "vocab/random.h"
 #include "weights.h"
@@ -35,27 +34,7 @@ int leaf_value(const SearchContext& c) {
     return v;
 }
 
-void generate_moves(SearchContext& c, PlyMoves& m) {
-    ReversiGame& g = c.game;
-    const DiscCount& counts = g.counts;
-    m.count = 0;
-    for (int k = 1; k <= counts.empty_count; ++k) {
-        const EmptySquare& e = counts.empties[k];
-        if (g.board[e.index] != EMPTY) continue;
-        const MoveTest t = scan_move<TEST>(g, e.x, e.y, c.search.side, nullptr);
-        if (t.legal) m.list[++m.count] = MoveEntry{e.x, e.y, int16_t(t.value), int16_t(t.flips)};
-    }
-}
-
-// The region rows 1..H span, from the left border of row 1 on.
-int region_start(const ReversiGame& g) { return g.settings.stride + 1; }
-int region_length(const ReversiGame& g) {
-    const Settings& s = g.settings;
-    return s.board_height * s.stride + s.board_width + 1 - region_start(g) + 1;
-}
-
-void save_ply(SearchContext& c, int p) {
-    SearchState& s = c.search;
+void save_ply(SearchState& s, int p) {
     PlyState& st = s.ply_state[p];
     st.side = int16_t(s.side);
     st.eval = int16_t(s.eval);
@@ -64,15 +43,10 @@ void save_ply(SearchContext& c, int p) {
     st.cost = int16_t(s.cost);
     st.moves = s.moves[p].count;
     st.passed = 0;
-    const int from = region_start(c.game);
-    std::memcpy(&s.saved_board[p][from], &c.game.board[from], sizeof(int16_t) * region_length(c.game));
 }
 
-void restore_ply(SearchContext& c, int p) {
-    SearchState& s = c.search;
+void restore_ply(SearchState& s, int p) {
     const PlyState& st = s.ply_state[p];
-    const int from = region_start(c.game);
-    std::memcpy(&c.game.board[from], &s.saved_board[p][from], sizeof(int16_t) * region_length(c.game));
     s.alpha = st.alpha;
     s.beta = st.beta;
     s.eval = st.eval;
@@ -90,11 +64,16 @@ void add_mobility(SearchState& s, int m) {
 
 bool better_for(int side, int r, int best) { return side == WHITE ? r > best : r < best; }
 
-void select_move(PlyMoves& m, int i, int side) {
-    int best = i;
-    for (int j = i + 1; j <= m.count; ++j)
-        if (better_for(side, m.list[j].order, m.list[best].order)) best = j;
-    std::swap(m.list[i], m.list[best]);
+// The best remaining entry to place i, the first of equals: greatest order
+// for White, smallest for Black.
+TORNIX_INLINE void select_move(PlyMoves& m, int i, int side) {
+    const int sign = side == WHITE ? 1 : -1;
+    int best = i, best_key = sign * m.list[size_t(i)].order;
+    for (int j = i + 1; j <= m.count; ++j) {
+        const int key = sign * m.list[size_t(j)].order;
+        if (key > best_key) best = j, best_key = key;
+    }
+    std::swap(m.list[size_t(i)], m.list[size_t(best)]);
 }
 
 void adjust_root(SearchContext& c, int i) {
@@ -104,20 +83,18 @@ void adjust_root(SearchContext& c, int i) {
     s.eval += vocab::next_random(c.random) % 3;
 }
 
-// Plays entry e for the side to move and updates the running sums.
-void make_move(SearchContext& c, const MoveEntry& e) {
-    ReversiGame& g = c.game;
+// The running sums after entry e is made for the side to move.
+void count_move(SearchContext& c, const MoveEntry& e) {
+    const ReversiGame& g = c.game;
     SearchState& s = c.search;
-    const MoveTest t = scan_move<FLIP>(g, e.x, e.y, s.side, nullptr);
-    g.board[square_index(g, e.x, e.y)] = int16_t(s.side);
-    s.eval += g.settings.play_to_lose ? -t.value : t.value;
+    s.eval += g.settings.play_to_lose ? -e.value : e.value;
     const bool corner_x = e.x == 1 || e.x == g.settings.board_width;
     const bool corner_y = e.y == 1 || e.y == g.settings.board_height;
     if (corner_x && corner_y) s.cost -= 1;
     int& mover = s.side == WHITE ? s.white : s.black;
     int& other = s.side == WHITE ? s.black : s.white;
-    mover += t.flips + 1;
-    other -= t.flips;
+    mover += e.flips + 1;
+    other -= e.flips;
 }
 
 bool parent_cuts(const SearchState& s, int p, int side, int r) {
@@ -163,17 +140,6 @@ bool check_root(SearchContext& c, int r, int side) {
     return false;
 }
 
-int pass_turn(SearchContext& c, int p) {
-    SearchState& s = c.search;
-    if (p > 1 && s.ply_state[p - 1].passed) return final_value(c);
-    s.ply_state[p].passed = 1;
-    s.side = opponent(s.side);
-    s.ply = p + 1;
-    const int v = search_node(c);
-    s.ply = p;
-    return v;
-}
-
 int step_increase(int32_t pct) {
     static constexpr struct {
         int below, add;
@@ -209,7 +175,7 @@ void deepen_root(SearchContext& c) {
         s.narrow = s.iq <= 20;
         s.cutoff_start_ply = 1;
         s.remembered_iq = s.iq;
-        search_moves(c);
+        s.moves_fn(c);
         if (s.abort == ABORT_ESC) return;
         if (s.frozen) {
             if (root.best_x == 0) {
@@ -233,24 +199,6 @@ void deepen_root(SearchContext& c) {
         if (s.elapsed < 0) return;
         s.iq += move_count_increase(s.moves[1].count);
     }
-}
-
-int presearch(SearchContext& c, int p) {
-    SearchState& s = c.search;
-    const int keep_alpha = s.alpha, keep_beta = s.beta, keep_iq = s.iq;
-    s.alpha = -WIDE_BOUND;
-    s.beta = WIDE_BOUND;
-    s.narrow = 1;
-    s.iq /= 2;
-    s.cutoff_start_ply = p;
-    const int v = search_moves(c);
-    s.iq = keep_iq;
-    if (s.abort == ABORT_ESC) return v;
-    s.alpha = keep_alpha;
-    s.beta = keep_beta;
-    s.narrow = 0;
-    s.cutoff_start_ply = 1;
-    return search_moves(c);
 }
 
 void set_time_budget(SearchContext& c) {
@@ -291,6 +239,7 @@ void start_search(SearchContext& c) {
     s.white = g.counts.white;
     s.black = g.counts.black;
     s.side = g.side_to_move;
+    load_search_board(c);
     s.start_tick = c.io.read_ticks();
     s.decided = false;
     s.remembered_iq = s.iq;
@@ -341,78 +290,294 @@ void choose_root_move(const SearchState& s, MoveChoice& choice) {
     choice.kind = choice.x ? MoveChoice::MOVED : MoveChoice::PASSED;
 }
 
+// The node and the move loop over the bit sets of layout L. Entry names the
+// functions the search recurses through: they are built with the population
+// count instruction or without it, and the bodies are inlined into them.
+template <class L, class Count, class Entry>
+struct Engine {
+    using B = bits::Bits<L::N>;
+
+    static B discs_of(const SearchState& s, int side) { return B::load(&s.discs[(side - 1) * bits::MAX_WORDS]); }
+    static void set_discs(SearchState& s, int side, const B& b) { b.store(&s.discs[(side - 1) * bits::MAX_WORDS]); }
+
+    // The legal squares in the order of the empties list, each with its
+    // value and the number of discs it turns.
+    TORNIX_INLINE static void generate(SearchContext& c, PlyMoves& m) {
+        const SearchState& s = c.search;
+        const bits::Geometry& geo = s.geometry;
+        const int side = s.side;
+        const B p = discs_of(s, side), o = discs_of(s, opponent(side));
+        m.count = 0;
+        if constexpr (L::N == 1) {
+            // At most 64 empty squares: the legal ones as a set of list places.
+            const B legal = bits::legal_moves<L, Count>(geo, p, o);
+            uint64_t places = 0;
+            for (uint64_t x = legal.w[0]; x; x &= x - 1) places |= uint64_t(1) << s.empty_place[std::countr_zero(x)];
+            for (; places; places &= places - 1) add_move(c, m, std::countr_zero(places) + 1, p, o, 0);
+        } else {
+            B along[bits::DIRECTIONS];
+            const B legal = bits::legal_moves_along(geo, p, o, along);
+            int left = legal.template count<Count>();
+            for (int k = 1; k <= c.game.counts.empty_count && left > 0; ++k) {
+                const int bit = s.empty_bits[size_t(k)];
+                if (!legal.test(bit)) continue;
+                --left;
+                add_move(c, m, k, p, o, bits::directions_at(along, bit));
+            }
+        }
+    }
+
+    // Entry k of the empties list as the next move of the list (on several
+    // words, capturing in the directions `dirs`).
+    TORNIX_INLINE static void add_move(SearchContext& c, PlyMoves& m, int k, const B& p, const B& o, unsigned dirs) {
+        SearchState& s = c.search;
+        const bits::Geometry& geo = s.geometry;
+        const int bit = s.empty_bits[size_t(k)];
+        int v, flips;
+        if constexpr (L::N == 1) {
+            // Kept for make: one word, at most 64 moves.
+            const B turned = bits::flips<L>(geo, bit, p, o);
+            s.turned[size_t(s.ply)][size_t(m.count)] = turned.w[0];
+            dirs = unsigned(m.count);
+            flips = turned.template count<Count>();
+            v = bits::move_value<Count>(geo, bit, turned, flips);
+        } else {
+            const bits::LineSum lines = bits::scan_lines(geo, bit, dirs, o);
+            v = geo.weight[bit] + 2 * lines.weights;
+            flips = lines.count;
+        }
+        const int16_t value = int16_t(s.side == BLACK ? -v : v);
+        const EmptySquare& e = c.game.counts.empties[k];
+        m.list[++m.count] = MoveEntry{e.x, e.y, value, int16_t(flips), value, uint8_t(dirs)};
+    }
+
+    TORNIX_INLINE static void make(SearchContext& c, const MoveEntry& e) {
+        SearchState& s = c.search;
+        const bits::Geometry& geo = s.geometry;
+        const int side = s.side, other = opponent(side);
+        const int bit = bits::bit_of(geo, e.x, e.y);
+        B p = discs_of(s, side), o = discs_of(s, other);
+        if constexpr (L::N == 1) {
+            const uint64_t turned = s.turned[size_t(s.ply)][e.dirs];
+            p.w[0] |= turned | uint64_t(1) << bit;
+            o.w[0] ^= turned;
+        } else {
+            bits::turn_lines(geo, bit, e.dirs, p, o);
+        }
+        set_discs(s, side, p);
+        set_discs(s, other, o);
+        count_move(c, e);
+    }
+
+    TORNIX_INLINE static void save(SearchState& s, int p) {
+        for (int side : {WHITE, BLACK}) {
+            const int at = (side - 1) * bits::MAX_WORDS;
+            for (int i = 0; i < L::N; ++i) s.saved_discs[p][at + i] = s.discs[at + i];
+        }
+    }
+
+    TORNIX_INLINE static void restore(SearchState& s, int p) {
+        for (int side : {WHITE, BLACK}) {
+            const int at = (side - 1) * bits::MAX_WORDS;
+            for (int i = 0; i < L::N; ++i) s.discs[at + i] = s.saved_discs[p][at + i];
+        }
+    }
+
+    static int pass_turn(SearchContext& c, int p) {
+        SearchState& s = c.search;
+        if (p > 1 && s.ply_state[p - 1].passed) return final_value(c);
+        s.ply_state[p].passed = 1;
+        s.side = opponent(s.side);
+        s.ply = p + 1;
+        const int v = Entry::node(c);
+        s.ply = p;
+        return v;
+    }
+
+    static int presearch(SearchContext& c, int p) {
+        SearchState& s = c.search;
+        const int keep_alpha = s.alpha, keep_beta = s.beta, keep_iq = s.iq;
+        s.alpha = -WIDE_BOUND;
+        s.beta = WIDE_BOUND;
+        s.narrow = 1;
+        s.iq /= 2;
+        s.cutoff_start_ply = p;
+        const int v = Entry::moves(c);
+        s.iq = keep_iq;
+        if (s.abort == ABORT_ESC) return v;
+        s.alpha = keep_alpha;
+        s.beta = keep_beta;
+        s.narrow = 0;
+        s.cutoff_start_ply = 1;
+        return Entry::moves(c);
+    }
+
+    TORNIX_INLINE static int node(SearchContext& c) {
+        ReversiGame& g = c.game;
+        SearchState& s = c.search;
+        ++s.nodes;
+        const int empties = g.playable_squares - s.white - s.black;
+        if (empties <= 0) return final_value(c);
+        const int p = s.ply;
+        if ((s.cost > s.iq && p > 1 && empties > 2) || p > MAX_PLY) return leaf_value(c);
+        if (s.hard_limit && s.elapsed > s.hard_limit) {
+            s.iq = s.iq_floor;
+            s.frozen = true;
+        }
+        PlyMoves& m = s.moves[p];
+        generate(c, m);
+        if (m.count > 1)
+            s.cost += m.count + 3;
+        else if (p > 2 && s.ply_state[p - 2].moves < 2)
+            s.cost -= 3;
+        s.max_ply = std::max(s.max_ply, p);
+        if (p == 1 && m.count == 0) return 0;
+        add_mobility(s, m.count);
+        save_ply(s, p);
+        save(s, p);
+        if (p == 1 && s.timed) {
+            deepen_root(c);
+            return s.ply_state[1].best_value;
+        }
+        if (s.iq / 2 > s.cost && s.narrow == 0 && m.count >= 2) return presearch(c, p);
+        s.cutoff_start_ply = 1;
+        return Entry::moves(c);
+    }
+
+    TORNIX_INLINE static int moves(SearchContext& c) {
+        SearchState& s = c.search;
+        const int p = s.ply;
+        PlyState& st = s.ply_state[p];
+        PlyMoves& m = s.moves[p];
+        const int side = st.side;
+        st.best_value = int16_t(side == WHITE ? -BOUND : BOUND);
+        st.best_x = st.best_y = 0;
+        if (m.count == 0) return pass_turn(c, p);
+        for (int i = 1; i <= m.count; ++i) {
+            select_move(m, i, side);
+            st.index = int16_t(i);
+            MoveEntry& e = m.list[i];
+            if (p == 1 && s.narrow == 0 && !s.decided) adjust_root(c, i);
+            make(c, e);
+            st.alpha = int16_t(s.alpha);
+            st.beta = int16_t(s.beta);
+            s.side = opponent(side);
+            s.ply = p + 1;
+            const int r = Entry::node(c);
+            s.ply = p;
+            restore(s, p);
+            restore_ply(s, p);
+            e.order = int16_t(r);
+            if (side == BLACK && r < s.beta) s.beta = r;
+            if (side == WHITE && r > s.alpha) s.alpha = r;
+            if (p == 1) c.io.show_root_move(RootReport{i, e.x, e.y, r, s.max_ply});
+            if (better_for(side, r, st.best_value)) {
+                if (!s.frozen) {
+                    st.best_value = int16_t(r);
+                    st.best_x = e.x;
+                    st.best_y = e.y;
+                }
+                if (p > s.cutoff_start_ply && parent_cuts(s, p, side, r)) return st.best_value;
+                if (s.alpha >= s.beta) return st.best_value;
+                if (p == 1 && !s.frozen) c.io.show_best(e.x, e.y, r);
+            }
+            if (p == 1 && check_root(c, r, side)) return st.best_value;
+        }
+        return st.best_value;
+    }
+};
+
+// Besides the search, each path's generation and move alone (for tests).
+template <class L>
+struct PortableEntry {
+    using E = Engine<L, bits::SoftwareCount, PortableEntry>;
+    static int node(SearchContext& c) { return E::node(c); }
+    static int moves(SearchContext& c) { return E::moves(c); }
+    static void generate(SearchContext& c, PlyMoves& m) { E::generate(c, m); }
+    static void make(SearchContext& c, const MoveEntry& e) { E::make(c, e); }
+};
+
+template <class L>
+struct PopcntEntry {
+    using E = Engine<L, bits::HardwareCount, PopcntEntry>;
+    TORNIX_TARGET_POPCNT static int node(SearchContext& c) { return E::node(c); }
+    TORNIX_TARGET_POPCNT static int moves(SearchContext& c) { return E::moves(c); }
+    TORNIX_TARGET_POPCNT static void generate(SearchContext& c, PlyMoves& m) { E::generate(c, m); }
+    TORNIX_TARGET_POPCNT static void make(SearchContext& c, const MoveEntry& e) { E::make(c, e); }
+};
+
+template <class L>
+struct VectorEntry {
+    using E = Engine<L, bits::VectorCount, VectorEntry>;
+    TORNIX_TARGET_VECTOR static int node(SearchContext& c) { return E::node(c); }
+    TORNIX_TARGET_VECTOR static int moves(SearchContext& c) { return E::moves(c); }
+    TORNIX_TARGET_VECTOR static void generate(SearchContext& c, PlyMoves& m) { E::generate(c, m); }
+    TORNIX_TARGET_VECTOR static void make(SearchContext& c, const MoveEntry& e) { E::make(c, e); }
+};
+
+// f(Entry{}) with the entry of layout L on the chosen path.
+template <class L, class F>
+void with_entry(F&& f) {
+    switch (bits::path()) {
+    case bits::Path::VECTOR:
+        return f(VectorEntry<L>{});
+    case bits::Path::POPCNT:
+        return f(PopcntEntry<L>{});
+    default:
+        return f(PortableEntry<L>{});
+    }
+}
+
+template <class Entry>
+void use_entry(SearchState& s) {
+    s.node_fn = &Entry::node;
+    s.moves_fn = &Entry::moves;
+}
+
+template <class L>
+void pick_engine(SearchState& s) {
+    with_entry<L>([&](auto entry) { use_entry<decltype(entry)>(s); });
+}
+
 }  // namespace
 
-int search_node(SearchContext& c) {
-    ReversiGame& g = c.game;
+void load_search_board(SearchContext& c) {
     SearchState& s = c.search;
-    ++s.nodes;
-    const int empties = g.playable_squares - s.white - s.black;
-    if (empties <= 0) return final_value(c);
-    const int p = s.ply;
-    if ((s.cost > s.iq && p > 1 && empties > 2) || p > MAX_PLY) return leaf_value(c);
-    if (s.hard_limit && s.elapsed > s.hard_limit) {
-        s.iq = s.iq_floor;
-        s.frozen = true;
+    bits::load_geometry(s.geometry, c.game);
+    bits::load_weights(s.geometry, c.game);
+    bits::load_discs(c.game, WHITE, &s.discs[0]);
+    bits::load_discs(c.game, BLACK, &s.discs[bits::MAX_WORDS]);
+    const DiscCount& counts = c.game.counts;
+    for (int k = 1; k <= counts.empty_count; ++k) {
+        const int bit = bits::bit_of(s.geometry, counts.empties[k].x, counts.empties[k].y);
+        s.empty_bits[size_t(k)] = int16_t(bit);
+        if (bit < 64) s.empty_place[size_t(bit)] = int8_t(k - 1);
     }
-    PlyMoves& m = s.moves[p];
-    generate_moves(c, m);
-    if (m.count > 1)
-        s.cost += m.count + 3;
-    else if (p > 2 && s.ply_state[p - 2].moves < 2)
-        s.cost -= 3;
-    s.max_ply = std::max(s.max_ply, p);
-    if (p == 1 && m.count == 0) return 0;
-    add_mobility(s, m.count);
-    save_ply(c, p);
-    if (p == 1 && s.timed) {
-        deepen_root(c);
-        return s.ply_state[1].best_value;
-    }
-    if (s.iq / 2 > s.cost && s.narrow == 0 && m.count >= 2) return presearch(c, p);
-    s.cutoff_start_ply = 1;
-    return search_moves(c);
+    bits::with_layout(s.geometry.words, s.geometry.doubling, s.geometry.width, [&](auto layout) { pick_engine<decltype(layout)>(s); });
+}
+
+void generate_moves(SearchContext& c, PlyMoves& m) {
+    const bits::Geometry& geo = c.search.geometry;
+    bits::with_layout(geo.words, geo.doubling, geo.width, [&](auto layout) {
+        with_entry<decltype(layout)>([&](auto entry) { decltype(entry)::generate(c, m); });
+    });
+}
+
+void make_move(SearchContext& c, const MoveEntry& e) {
+    const bits::Geometry& geo = c.search.geometry;
+    bits::with_layout(geo.words, geo.doubling, geo.width, [&](auto layout) {
+        with_entry<decltype(layout)>([&](auto entry) { decltype(entry)::make(c, e); });
+    });
+}
+
+int search_node(SearchContext& c) {
+    if (!c.search.node_fn) load_search_board(c);
+    return c.search.node_fn(c);
 }
 
 int search_moves(SearchContext& c) {
-    SearchState& s = c.search;
-    const int p = s.ply;
-    PlyState& st = s.ply_state[p];
-    PlyMoves& m = s.moves[p];
-    const int side = st.side;
-    st.best_value = int16_t(side == WHITE ? -BOUND : BOUND);
-    st.best_x = st.best_y = 0;
-    if (m.count == 0) return pass_turn(c, p);
-    for (int i = 1; i <= m.count; ++i) {
-        select_move(m, i, side);
-        st.index = int16_t(i);
-        MoveEntry& e = m.list[i];
-        if (p == 1 && s.narrow == 0 && !s.decided) adjust_root(c, i);
-        make_move(c, e);
-        st.alpha = int16_t(s.alpha);
-        st.beta = int16_t(s.beta);
-        s.side = opponent(side);
-        s.ply = p + 1;
-        const int r = search_node(c);
-        s.ply = p;
-        restore_ply(c, p);
-        e.order = int16_t(r);
-        if (side == BLACK && r < s.beta) s.beta = r;
-        if (side == WHITE && r > s.alpha) s.alpha = r;
-        if (p == 1) c.io.show_root_move(RootReport{i, e.x, e.y, r, s.max_ply});
-        if (better_for(side, r, st.best_value)) {
-            if (!s.frozen) {
-                st.best_value = int16_t(r);
-                st.best_x = e.x;
-                st.best_y = e.y;
-            }
-            if (p > s.cutoff_start_ply && parent_cuts(s, p, side, r)) return st.best_value;
-            if (s.alpha >= s.beta) return st.best_value;
-            if (p == 1 && !s.frozen) c.io.show_best(e.x, e.y, r);
-        }
-        if (p == 1 && check_root(c, r, side)) return st.best_value;
-    }
-    return st.best_value;
+    if (!c.search.moves_fn) load_search_board(c);
+    return c.search.moves_fn(c);
 }
 
 int search_position(SearchContext& c, int iq) {

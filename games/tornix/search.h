@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "bitboard.h"
 #include "board.h"
 
 namespace tornix {
@@ -68,6 +69,8 @@ struct MoveEntry {
     int8_t x, y;
     int16_t order;  // move value, then the value the search returned
     int16_t flips;
+    int16_t value;  // the move value from White's side, added when it is made
+    uint8_t dirs;   // several words: the directions it captures in; one: its turned discs' place
 };
 
 struct PlyMoves {
@@ -82,11 +85,24 @@ struct PlyState {
     int16_t alpha, beta;
 };
 
+struct SearchContext;
+
 // The search; lives for the whole run (the elapsed ticks carry over).
 struct SearchState {
     std::array<PlyState, MAX_PLY + 2> ply_state{};
     std::array<PlyMoves, MAX_PLY + 2> moves{};
-    std::array<std::array<int16_t, BOARD_SIZE>, MAX_PLY + 2> saved_board{};
+    // The position as bit sets, White's words then Black's, and per ply the
+    // copy that undoes its moves; the board array is not touched.
+    using Discs = std::array<uint64_t, 2 * bits::MAX_WORDS>;
+    Discs discs{};
+    std::array<Discs, MAX_PLY + 2> saved_discs{};
+    bits::Geometry geometry;
+    std::array<int16_t, MAX_SQUARES + 1> empty_bits{};  // the bit of each entry of the empties list
+    std::array<int8_t, 64> empty_place{};               // one word: each bit's entry, from 0
+    std::array<std::array<uint64_t, 64>, MAX_PLY + 2> turned{};  // one word: the discs each move turns
+    // The node and move loop built for this board size and processor.
+    int (*node_fn)(SearchContext&) = nullptr;
+    int (*moves_fn)(SearchContext&) = nullptr;
     int ply = 1;
     int side = BLACK;  // to move at the current ply
     int eval = 0, white = 0, black = 0, cost = 0;
@@ -125,6 +141,16 @@ MoveChoice computer_move(SearchContext& ctx);
 // One untimed search with budget `iq` of the position as it stands, without
 // the book; nothing is played. Returns the root value (the move: ply 1's best).
 int search_position(SearchContext& ctx, int iq);
+
+// Takes the board, its size and its weights into the search's bit sets;
+// computer_move and search_position do this before they search.
+void load_search_board(SearchContext& ctx);
+
+// The search's own move generation and move on the loaded bit sets, on the
+// chosen path (bits::path): the moves of ctx.search.side in the order of the
+// empties list, and one of them made (discs and running sums).
+void generate_moves(SearchContext& ctx, PlyMoves& out);
+void make_move(SearchContext& ctx, const MoveEntry& e);
 
 int search_node(SearchContext& ctx);
 int search_moves(SearchContext& ctx);

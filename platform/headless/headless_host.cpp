@@ -1,10 +1,8 @@
 #include "platform/headless/headless_host.h"
 
-#include <zlib.h>
-
 #include <cstring>
-#include <fstream>
 
+#include "platform/disk_file.h"
 #include "platform/machine.h"
 #include "platform/png.h"
 
@@ -31,7 +29,24 @@ void HeadlessHost::sleep_until(uint64_t t_us) {
 }
 
 void HeadlessHost::pump() {
-    if (!in_script_) run_script();
+    if (!in_script_ && !player_) run_script();
+}
+
+// Checks run as the replay reaches them; the end mark ends the run, as the
+// end of a script does.
+void HeadlessHost::play(Machine& m) {
+    if (!is_session()) return;
+    SessionPlayer::Hooks hooks;
+    hooks.check = [this](const ScriptCommand& c) { execute(c); };
+    hooks.fail = [this](int line, const std::string& why) {
+        fail_at(line, why);
+        throw QuitProgram{};
+    };
+    hooks.ended = [this] {
+        ended_ = true;
+        throw QuitProgram{};
+    };
+    player_ = std::make_unique<SessionPlayer>(m, script_, SessionPlayer::Disk::Writes, std::move(hooks));
 }
 
 bool HeadlessHost::blocked() {
@@ -87,18 +102,22 @@ void HeadlessHost::execute(const ScriptCommand& c) {
         case K::Tiles: write_tiles(c); break;
         case K::Expect: check_expect(c); break;
         case K::Crc: check_crc(c); break;
+        default: break;  // the session's commands are the player's
     }
 }
 
 void HeadlessHost::program_ended() {
+    if (player_) return ended_ ? void() : player_->program_ended();
     ended_ = true;
     block_ = Block::None;
     while (pc_ < script_.commands.size()) execute(script_.commands[pc_++]);
 }
 
-void HeadlessHost::fail(const ScriptCommand& c, const std::string& why) {
+void HeadlessHost::fail(const ScriptCommand& c, const std::string& why) { fail_at(c.line, why); }
+
+void HeadlessHost::fail_at(int line, const std::string& why) {
     ++failures_;
-    std::fprintf(stderr, "script line %d: %s\n", c.line, why.c_str());
+    std::fprintf(stderr, "script line %d: %s\n", line, why.c_str());
 }
 
 void HeadlessHost::check_expect(const ScriptCommand& c) {
@@ -119,39 +138,26 @@ void HeadlessHost::check_expect(const ScriptCommand& c) {
 }
 
 void HeadlessHost::write_text(const ScriptCommand& c) {
-    std::ofstream out(c.text, std::ios::binary);
+    std::string text;
     for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) out.put(char(machine_->video.text_char(col, row)));
-        out.put('\n');
+        for (int col = 0; col < 80; ++col) text += char(machine_->video.text_char(col, row));
+        text += '\n';
     }
-    out.close();
-    if (!out) fail(c, "cannot write '" + c.text + "'");
+    if (!save_whole_file(c.text, text.data(), text.size())) fail(c, "cannot write '" + c.text + "'");
 }
 
 void HeadlessHost::write_tiles(const ScriptCommand& c) {
-    std::ofstream out(c.text, std::ios::binary);
+    std::string text;
     for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 40; ++col) {
-            if (col) out.put(' ');
-            out << machine_->tile_at(col, row);
-        }
-        out.put('\n');
+        for (int col = 0; col < 40; ++col) text += (col ? " " : "") + std::to_string(machine_->tile_at(col, row));
+        text += '\n';
     }
-    out.close();
-    if (!out) fail(c, "cannot write '" + c.text + "'");
+    if (!save_whole_file(c.text, text.data(), text.size())) fail(c, "cannot write '" + c.text + "'");
 }
 
 void HeadlessHost::write_snap(const ScriptCommand& c) {
     const Video& v = machine_->video;
     if (!write_png(c.text, v.rasterise().data(), v.width(), v.height())) fail(c, "cannot write '" + c.text + "'");
-}
-
-uint32_t screen_crc(const Video& v) {
-    std::vector<uint32_t> pixels = v.rasterise();
-    std::vector<uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (uint32_t p : pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-    return uint32_t(crc32(0, rgb.data(), uInt(rgb.size())));
 }
 
 void HeadlessHost::check_crc(const ScriptCommand& c) {

@@ -1,15 +1,13 @@
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/headless/script.h"
+#include "platform/headless/session.h"
 #include "platform/host.h"
 
 namespace platform {
-
-class Video;
-// CRC-32 of the screen's pixels as a snapshot holds them (RGB, row by row).
-uint32_t screen_crc(const Video& v);
 
 // No window, no sound: virtual time that advances only while the program
 // waits (plus a small fixed cost a poll), driven by a script.
@@ -22,10 +20,19 @@ public:
     explicit HeadlessHost(Script script);
     ~HeadlessHost() override;
 
+    // A session script: the machine's polls are answered from it.
+    bool is_session() const { return script_.session.present; }
+    void play(Machine& m);
+
     bool open_speaker_log(const std::string& path);
 
     uint64_t now_us() override { return now_; }
-    void charge_poll() override { now_ += POLL_COST_US; }
+    void charge_poll() override {
+        if (!player_) now_ += POLL_COST_US;
+    }
+    void replay_reached(uint64_t t_us) override {
+        if (t_us > now_) now_ = t_us;
+    }
     void sleep_until(uint64_t t_us) override;
     void pump() override;
     void speaker_changed(const SpeakerEvent& e) override;
@@ -39,6 +46,7 @@ private:
     bool blocked();
     void execute(const ScriptCommand& c);
     void fail(const ScriptCommand& c, const std::string& why);
+    void fail_at(int line, const std::string& why);
     void check_expect(const ScriptCommand& c);
     void write_text(const ScriptCommand& c);
     void write_tiles(const ScriptCommand& c);
@@ -55,6 +63,7 @@ private:
     bool ended_ = false;
     int failures_ = 0;
     std::FILE* speaker_log_ = nullptr;
+    std::unique_ptr<SessionPlayer> player_;
 };
 
 }  // namespace platform

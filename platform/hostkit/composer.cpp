@@ -27,7 +27,7 @@ Rect FrameComposer::compose(const HostPort& m, bool cursor_on, bool whole) {
         std::copy_n(raster_.begin() + std::ptrdiff_t(at), changed.w, frame_.begin() + std::ptrdiff_t(at));
     }
     if (video.text_mode() && cursor_on) draw_text_cursor(frame_.data(), video);
-    if (m.mouse.visible()) {
+    if (pointer_shown(m)) {
         int x = 0, y = 0;
         pointer_pixel(m, x, y);
         draw_pointer(frame_.data(), width_, height_, x, y);

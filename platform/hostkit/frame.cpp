@@ -82,6 +82,8 @@ void draw_pointer(uint32_t* frame, int w, int h, int x, int y) {
 
 Rect pointer_area(int x, int y) { return {x, y, ARROW_WIDTH, int(ARROW.size())}; }
 
+bool pointer_shown(const HostPort& m) { return m.mouse.visible() && !m.video.text_mode(); }
+
 void pointer_pixel(const HostPort& m, int& x, int& y) {
     x = m.mouse.x * m.video.width() / m.mouse_x_limit();
     y = m.mouse.y * m.video.height() / m.mouse_y_limit();
@@ -207,7 +209,7 @@ Rect ScreenState::capture(const HostPort& m, bool cursor_on) {
 Rect ScreenState::capture_pointer(const HostPort& m) {
     int x = 0, y = 0;
     pointer_pixel(m, x, y);
-    bool shown = m.mouse.visible();
+    bool shown = pointer_shown(m);
     if (shown == pointer_shown_ && (!shown || (x == pointer_x_ && y == pointer_y_))) return {};
     Rect dirty = pointer_shown_ ? pointer_area(pointer_x_, pointer_y_) : Rect{};
     if (shown) dirty = unite(dirty, pointer_area(x, y));

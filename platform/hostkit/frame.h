@@ -44,6 +44,11 @@ void draw_pointer(uint32_t* frame, int w, int h, int x, int y);
 // The pixels the pointer with its tip at (x, y) may cover (not clipped).
 Rect pointer_area(int x, int y);
 
+// Whether the host draws the pointer: while the driver shows it over a
+// graphics screen. Text screens (the pages, the screen after the program
+// has returned to DOS) never show it.
+bool pointer_shown(const HostPort& m);
+
 // Where the machine's pointer is on a frame of the current mode.
 void pointer_pixel(const HostPort& m, int& x, int& y);
 

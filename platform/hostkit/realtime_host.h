@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/host.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -20,6 +21,9 @@ public:
         work_until_us_ = std::max(work_until_us_, now_us()) + us;
         while (now_us() + WORK_SLACK_US < work_until_us_) sleep_until(work_until_us_);
     }
+    // Text types out and boards draw square by square, not all at once
+    // before the next wait.
+    bool charges_work_as_done() const override { return true; }
 
 protected:
     // When the blinking text cursor next changes; never outside text mode.

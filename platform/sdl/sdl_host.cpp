@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/headless/recorder.h"
 #include "platform/png.h"
 #include "platform/sdl/audio.h"
 #include "platform/hostkit/composer.h"
+#include "platform/hostkit/crt.h"
 #include "platform/hostkit/frame.h"
 #include "platform/hostkit/realtime_host.h"
 #include "platform/sdl/keymap.h"
@@ -99,28 +99,60 @@ bool is_modifier(SDL_Keycode k) {
     }
 }
 
+// The machine's clock in the window: real time, or during a replay the
+// recording's pace, real time at a rate or virtual time as fast as it goes.
+struct MachineClock {
+    bool virtual_time = false;
+    uint64_t rate = 1;
+    uint64_t base_machine = 0, base_real = 0, virtual_now = 0;
+
+    uint64_t machine(uint64_t real) const {
+        return virtual_time ? virtual_now : base_machine + (real - base_real) * rate;
+    }
+    uint64_t to_real(uint64_t t) const { return t <= base_machine ? base_real : base_real + (t - base_machine) / rate; }
+    // From now on real time, going on from the machine's time now.
+    void go_live(uint64_t real) {
+        base_machine = machine(real);
+        base_real = real;
+        virtual_time = false;
+        rate = 1;
+    }
+};
+
 class SdlHost final : public RealTimeHost {
 public:
-    explicit SdlHost(std::string title) : title_(std::move(title)), epoch_(Clock::now()) {}
+    SdlHost(std::string title, WindowSession* session) : title_(std::move(title)), epoch_(Clock::now()), session_(session) {}
     ~SdlHost() override;
 
     bool start(std::string& error);
-    bool record_to(const std::string& path) { return recorder_.open(path, title_.c_str()); }
+    void set_look(Look look);
 
-    uint64_t now_us() override {
-        return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count());
-    }
+    uint64_t now_us() override { return clock_.machine(real_us()); }
     void pump() override;
     void sleep_until(uint64_t t_us) override;
+    void replay_reached(uint64_t t_us) override;
     void speaker_changed(const SpeakerEvent& e) override {
-        if (audio_) audio_->push_event(e);
+        if (!audio_ || clock_.virtual_time) return;
+        SpeakerEvent at_real = e;
+        at_real.time_us = clock_.to_real(e.time_us);
+        audio_->push_event(at_real);
     }
     void program_ended() override;
+    void go_live();
+    void notify(const std::string& notice);
     // Every host event ends a sleep and the screen is shown as the program
     // goes to sleep, so idle() need only wake for the next tick.
     uint64_t idle_limit_us() const override { return IDLE_LIMIT_US; }
 
 private:
+    uint64_t real_us() const {
+        return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count());
+    }
+    void sleep_real(uint64_t t_us);
+    bool replaying() const { return session_ && session_->replay != WindowSession::Replay::None && replaying_; }
+    bool drawing() const { return !(replaying() && session_->replay == WindowSession::Replay::Resume); }
+    void take_over();
+    void save_session();
     bool create_window(std::string& error);
     bool create_renderer();
     bool use_surface(std::string& error);
@@ -138,6 +170,7 @@ private:
     void draw_with_renderer(const Rect& changed, uint64_t& upload_us);
     void draw_in_surface(const Rect& changed, uint64_t& scale_us);
     Rect scale_into_surface(const Rect& changed, const Rect& display, bool whole);
+    void apply_look(uint32_t* top_left, int pitch, const Rect& out) const;
     void count_frame(const Rect& changed, uint64_t composed_us, uint64_t uploaded_us, uint64_t total_us);
     bool ensure_textures(int w, int h, Rect& display, bool& fresh);
     void drop_textures();
@@ -154,6 +187,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's pixels; fetched again after a resize
     SharpScaler scaler_;
+    Look look_ = Look::Plain;
+    CrtLook crt_;
     std::vector<uint32_t> staging_;  // the scaled frame, when the surface is not 0x00RRGGBB
     SDL_Texture* source_ = nullptr;  // the frame at the mode's resolution
     SDL_Texture* scaled_ = nullptr;  // blown up by whole factors, nearest
@@ -164,7 +199,6 @@ private:
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
-    SessionRecorder recorder_;
     OutputSize output_;             // the window's pixels the layout was made for
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
@@ -176,6 +210,9 @@ private:
     bool mouse_inside_ = false;
     bool cursor_hidden_ = false;
     DrawStats stats_;
+    WindowSession* session_ = nullptr;
+    bool replaying_ = true;
+    MachineClock clock_;
 };
 
 SdlHost::~SdlHost() {
@@ -188,6 +225,10 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::start(std::string& error) {
+    if (replaying()) {
+        clock_.virtual_time = session_->replay == WindowSession::Replay::Resume || session_->play_rate == 0;
+        clock_.rate = session_->play_rate > 0 ? uint64_t(session_->play_rate) : 1;
+    }
     stats_.enabled = std::getenv("DOSGAMES_SDL_STATS") != nullptr;
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -273,15 +314,44 @@ void SdlHost::open_audio() {
 }
 
 void SdlHost::pump() {
-    uint64_t now = now_us();
-    if (machine_) recorder_.pumped(now, machine_->key_waiting());
+    uint64_t now = real_us();
     if (now >= next_poll_us_) poll_events();
-    if (now >= next_frame_us_) present_frame(now);
+    if (drawing() && now >= next_frame_us_) present_frame(now);
+}
+
+// The replay's clock has reached a recorded reading: a virtual clock moves
+// on to it, the paced one waits for it (unless a key takes over meanwhile).
+void SdlHost::replay_reached(uint64_t t_us) {
+    if (clock_.virtual_time) clock_.virtual_now = std::max(clock_.virtual_now, t_us);
+    while (replaying() && !clock_.virtual_time && now_us() < t_us) sleep_until(t_us);
+}
+
+// The end of the replay: the screen shows and the clock is real from here.
+void SdlHost::go_live() {
+    if (!replaying_) return;
+    replaying_ = false;
+    clock_.go_live(real_us());
+    dirty_ = true;
+    next_frame_us_ = 0;
+}
+
+void SdlHost::take_over() {
+    if (session_ && session_->take_over) session_->take_over();
+    go_live();
+}
+
+void SdlHost::save_session() {
+    if (session_ && session_->save) session_->save();
+}
+
+void SdlHost::notify(const std::string& notice) {
+    notice_ = notice;
+    notice_until_us_ = real_us() + NOTICE_US;
 }
 
 // Handles the waiting host events; true when there were any.
 bool SdlHost::poll_events() {
-    next_poll_us_ = now_us() + EVENT_POLL_US;
+    next_poll_us_ = real_us() + EVENT_POLL_US;
     SDL_Event e;
     bool any = false;
     while (SDL_PollEvent(&e)) {
@@ -295,7 +365,7 @@ bool SdlHost::poll_events() {
 bool SdlHost::wait_event(int ms) {
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, ms)) {
-        next_poll_us_ = now_us() + EVENT_POLL_US;  // it looked at the events as it woke
+        next_poll_us_ = real_us() + EVENT_POLL_US;  // it looked at the events as it woke
         return false;
     }
     handle_event(e);
@@ -310,9 +380,15 @@ bool SdlHost::wait_event(int ms) {
 // the last one was shown just now); after that only the text cursor's blink
 // wakes the host.
 void SdlHost::sleep_until(uint64_t t_us) {
-    bool shown = false;
+    if (!clock_.virtual_time) return sleep_real(clock_.to_real(t_us));
+    clock_.virtual_now = std::max(clock_.virtual_now, t_us);
+    pump();
+}
+
+void SdlHost::sleep_real(uint64_t t_us) {
+    bool shown = !drawing();
     for (;;) {
-        uint64_t now = now_us();
+        uint64_t now = real_us();
         if (!shown && now + FRAME_US / 2 >= next_frame_us_) {
             present_frame(now);
             shown = true;
@@ -332,18 +408,15 @@ void SdlHost::sleep_until(uint64_t t_us) {
 }
 
 void SdlHost::program_ended() {
-    recorder_.end(now_us());
     ended_ = true;
     key_after_end_ = false;
     dirty_ = true;
-    while (!key_after_end_) sleep_until(now_us() + FRAME_US);
+    while (!key_after_end_) sleep_real(real_us() + FRAME_US);
 }
 
 void SdlHost::handle_event(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-            recorder_.end(now_us());
-            throw QuitProgram{};
+        case SDL_QUIT: throw QuitProgram{};
         case SDL_WINDOWEVENT: handle_window_event(e.window); break;
         case SDL_KEYDOWN: handle_key_down(e.key); break;
         case SDL_TEXTINPUT: handle_text(e.text); break;
@@ -378,6 +451,10 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& e) {
 void SdlHost::handle_key_down(const SDL_KeyboardEvent& e) {
     auto scancode = e.keysym.scancode;
     uint16_t mod = e.keysym.mod;
+    if (scancode == SDL_SCANCODE_F12) {  // the programs never read it
+        if (!e.repeat && !ended_) save_session();
+        return;
+    }
     switch (classify_host_key(scancode, mod)) {
         case HostKey::ToggleFullscreen:
             if (!e.repeat) toggle_fullscreen();
@@ -399,11 +476,12 @@ void SdlHost::handle_text(const SDL_TextInputEvent& e) {
 }
 
 void SdlHost::push_keys(const DosKey* keys, int n) {
-    if (!machine_ || ended_) return;
-    for (int i = 0; i < n; ++i) {
-        recorder_.key(now_us(), keys[i].ascii, keys[i].scan);
-        machine_->push_key(keys[i].ascii, keys[i].scan);
+    if (!machine_ || ended_ || n == 0) return;
+    if (replaying()) {
+        if (session_->replay == WindowSession::Replay::Resume) return;
+        take_over();  // the key reaches the program, which goes on live
     }
+    for (int i = 0; i < n; ++i) machine_->push_key(keys[i].ascii, keys[i].scan);
 }
 
 void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
@@ -414,13 +492,12 @@ void SdlHost::handle_mouse(int x, int y, uint32_t sdl_buttons) {
     mouse_inside_ =
         map_point_to_mouse(x, y, fit_display(w, h), machine_->mouse_x_limit(), machine_->mouse_y_limit(), mx, my);
     int buttons = (sdl_buttons & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_buttons & SDL_BUTTON_RMASK ? 2 : 0);
-    if (!ended_) recorder_.mouse(now_us(), mx, my, buttons);
-    machine_->set_mouse(mx, my, buttons);
+    if (!replaying()) machine_->set_mouse(mx, my, buttons);
     update_system_cursor();
 }
 
 void SdlHost::update_system_cursor() {
-    bool hide = machine_ && machine_->mouse.visible() && mouse_inside_;
+    bool hide = machine_ && pointer_shown(*machine_) && mouse_inside_;
     if (hide == cursor_hidden_) return;
     SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
     cursor_hidden_ = hide;
@@ -458,7 +535,7 @@ void SdlHost::count_frame(const Rect& changed, uint64_t composed_us, uint64_t up
     stats_.compose_us += composed_us;
     if (empty(changed)) return;
     stats_.pixels += uint64_t(changed.w) * uint64_t(changed.h);
-    if (stats_.frames++ == 0) stats_.first_frame_us = now_us();
+    if (stats_.frames++ == 0) stats_.first_frame_us = real_us();
     stats_.upload_us += uploaded_us;
     stats_.render_us += total_us - composed_us - uploaded_us;
     stats_.max_us = std::max(stats_.max_us, total_us);
@@ -505,6 +582,7 @@ void SdlHost::draw_in_surface(const Rect& changed, uint64_t& scale_us) {
     Rect display = fit_display(surface_->w, surface_->h);
     int w = composer_.width(), h = composer_.height();
     whole |= scaler_.configure(w, h, display.w, display.h, choose_scale(w, h, display.w, display.h, SCALE_LIMIT));
+    if (whole) crt_.configure(display.w, display.h, h);
     if (whole) {
         SDL_FillRect(surface_, nullptr, 0);
         scaler_.invalidate();
@@ -530,10 +608,12 @@ Rect SdlHost::scale_into_surface(const Rect& changed, const Rect& display, bool 
         int pitch = surface_->pitch / 4;
         uint32_t* top_left = static_cast<uint32_t*>(surface_->pixels) + size_t(display.y) * pitch + display.x;
         out = scaler_.scale(composer_.pixels(), changed, top_left, pitch);
+        apply_look(top_left, pitch, out);
     } else {
         if (whole || staging_.size() != size_t(display.w) * display.h)
             staging_.assign(size_t(display.w) * display.h, 0);
         out = scaler_.scale(composer_.pixels(), changed, staging_.data(), display.w);
+        apply_look(staging_.data(), display.w, out);
         uint8_t* to = static_cast<uint8_t*>(surface_->pixels) + (display.y + out.y) * surface_->pitch +
                       (display.x + out.x) * f->BytesPerPixel;
         if (!empty(out))
@@ -542,6 +622,21 @@ Rect SdlHost::scale_into_surface(const Rect& changed, const Rect& display, bool 
     }
     if (locked) SDL_UnlockSurface(surface_);
     return out;
+}
+
+void SdlHost::apply_look(uint32_t* top_left, int pitch, const Rect& out) const {
+    if (look_ == Look::Crt) crt_.apply(top_left, pitch, out);
+}
+
+// The period look is drawn on the CPU at the window's size: a renderer
+// gives way to the window surface.
+void SdlHost::set_look(Look look) {
+    look_ = look;
+    dirty_ = true;
+    if (look != Look::Crt || present_ == Present::Surface) return;
+    drop_textures();
+    std::string error;
+    if (!use_surface(error)) std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.c_str());
 }
 
 // Makes the textures fit the frame and the window; false when they cannot.
@@ -597,7 +692,7 @@ void SdlHost::save_screenshot() {
     bool ok = write_png(name, shown.pixels.data(), shown.w, shown.h) &&
               write_png(raw_picture_name(name), pixels.data(), video.width(), video.height());
     notice_ = ok ? "saved " + name : "cannot write " + name;
-    notice_until_us_ = now_us() + NOTICE_US;
+    notice_until_us_ = real_us() + NOTICE_US;
 }
 
 void SdlHost::show_title(uint64_t now) {
@@ -629,13 +724,17 @@ void SdlHost::print_stats() const {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error, const std::string& record_path) {
-    auto host = std::make_unique<SdlHost>(title);
-    if (!record_path.empty() && !host->record_to(record_path)) {
-        error = "cannot write the recording '" + record_path + "'";
-        return nullptr;
-    }
+void set_window_look(Host& window, Look look) {
+    if (auto* host = dynamic_cast<SdlHost*>(&window)) host->set_look(look);
+}
+
+std::unique_ptr<Host> make_sdl_host(const std::string& title, std::string& error, WindowSession* session) {
+    auto host = std::make_unique<SdlHost>(title, session);
     if (!host->start(error)) return nullptr;
+    if (session) {
+        session->go_live = [h = host.get()] { h->go_live(); };
+        session->notify = [h = host.get()](const std::string& notice) { h->notify(notice); };
+    }
     return host;
 }
 

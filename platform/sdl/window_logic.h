@@ -65,7 +65,7 @@ inline std::string raw_picture_name(const std::string& name) {
     return dot == std::string::npos ? name + "-raw.png" : name.substr(0, dot) + "-raw.png";
 }
 
-constexpr const char* END_LINE = "press a key or close the window";
+constexpr const char* END_LINE = "The program has ended - press a key or close the window";
 constexpr uint32_t END_LINE_INK = 0x808080;
 constexpr int END_LINE_MARGIN = 2;
 

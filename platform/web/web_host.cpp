@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/hostkit/composer.h"
+#include "platform/hostkit/crt.h"
 #include "platform/hostkit/keys.h"
 #include "platform/hostkit/realtime_host.h"
 #include "platform/hostkit/scaler.h"
@@ -88,6 +89,11 @@ public:
     // The last frame at the mode's resolution, 0xRRGGBB (for the tests).
     const uint32_t* frame() const { return composer_.pixels(); }
     int frame_size() const { return composer_.width() << 16 | composer_.height(); }
+    void set_look(Look look) {
+        look_ = look;
+        dirty_ = true;
+        scaler_.invalidate();
+    }
 
 private:
     bool take_events();
@@ -102,6 +108,8 @@ private:
     double epoch_ms_;
     FrameComposer composer_;
     SharpScaler scaler_;
+    Look look_ = Look::Plain;
+    CrtLook crt_;
     std::vector<uint32_t> output_;  // the canvas's pixels, RGBA
     int canvas_w_ = 640, canvas_h_ = 480;
     bool one_to_one_ = false;  // the canvas shows the mode's own pixels
@@ -210,7 +218,7 @@ void WebHost::handle_mouse(int x, int y, int buttons) {
     bool inside = map_point_to_mouse(x, y, {0, 0, MOUSE_SPAN, MOUSE_SPAN}, machine_->mouse_x_limit(),
                                      machine_->mouse_y_limit(), mx, my);
     machine_->set_mouse(mx, my, buttons & 3);
-    bool hide = inside && machine_->mouse.visible();
+    bool hide = inside && pointer_shown(*machine_);
     if (hide != cursor_hidden_) page_show_cursor(!hide);
     cursor_hidden_ = hide;
 }
@@ -234,9 +242,11 @@ void WebHost::draw(const Rect& changed) {
     if (scaler_.configure(w, h, out_w, out_h, f) || output_.size() != size_t(out_w) * size_t(out_h)) {
         output_.assign(size_t(out_w) * size_t(out_h), 0);
         scaler_.invalidate();
+        crt_.configure(out_w, out_h, h);
     }
     Rect out = scaler_.scale(composer_.pixels(), changed, output_.data(), out_w);
     if (empty(out)) return;
+    if (look_ == Look::Crt) crt_.apply(output_.data(), out_w, out);
     for (int y = out.y; y < out.y + out.h; ++y) {
         uint32_t* row = output_.data() + size_t(y) * size_t(out_w);
         for (int x = out.x; x < out.x + out.w; ++x) row[x] = rgba_of(row[x]);
@@ -288,6 +298,11 @@ EMSCRIPTEN_KEEPALIVE const float* web_render_audio(void* host, int count) {
 EMSCRIPTEN_KEEPALIVE const uint32_t* web_frame(void* host) { return static_cast<platform::WebHost*>(host)->frame(); }
 
 EMSCRIPTEN_KEEPALIVE int web_frame_size(void* host) { return static_cast<platform::WebHost*>(host)->frame_size(); }
+
+// The period look (scanlines and dot mask) on or off: the page's look=crt.
+EMSCRIPTEN_KEEPALIVE void web_set_look(void* host, int crt) {
+    static_cast<platform::WebHost*>(host)->set_look(crt ? platform::Look::Crt : platform::Look::Plain);
+}
 
 EMSCRIPTEN_KEEPALIVE int web_speaker_log(void* host, int i) {
     return static_cast<platform::WebHost*>(host)->speaker_log_entry(i);

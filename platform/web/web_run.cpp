@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/run.h"
+#include "platform/time_of_day.h"
 #include "platform/web/web_host.h"
 
 // The page shows why its link cannot start the program, with the program list.
@@ -33,11 +34,10 @@ const char* option_value(int argc, char** argv, const char* name) {
 
 // The page's `time=HH:MM:SS` (--time): the clock's start; -1 for none or a bad one.
 int start_second(const char* time) {
-    int h = 0, m = 0, s = 0;
-    char extra = 0;
-    if (!time || std::sscanf(time, "%d:%d:%d%c", &h, &m, &s, &extra) != 3) return -1;
-    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
-    return h * 3600 + m * 60 + s;
+    int second = -1;
+    if (time && !parse_time_of_day(time, second))
+        std::fprintf(stderr, "--time wants HH:MM:SS (00:00:00 to 23:59:59), not '%s'\n", time);
+    return second;
 }
 
 // `parameter` is the link's name for the option (time, speed).

@@ -301,3 +301,42 @@ TEST(TextBoard, TornixSquaresAreCharactersAndTheCursorReturns) {
     EXPECT_EQ(f.text_at(3, 3, 1), "O");
     EXPECT_EQ(f.text_at(3, 57, 1), "x");
 }
+
+TEST(Description, ANewGameGetsItsOwnStartOriginSquaresAndPanel) {
+    // None of the five games: the shell takes every fact from the description.
+    static constexpr PanelText TEXTS[] = {{2, 13, "N I N T H"}, {4, 10, "F1 now."}};
+    static constexpr GameDescription NEW_GAME = {
+        .command_keys = "12346789OPQKMGHI\r",
+        .first_side = 2,
+        .level = {.start = 7},
+        .start_width = 6,
+        .start_height = 5,
+        .x0 = 3,
+        .y0 = 4,
+        .pictures = {.squares = {.planar = {5, 30}, .cga = {5, 16}, .large_planar = {4, 20}, .large_cga = {4, 12},
+                                 .large_width = 6}},
+        .panel_texts = TEXTS,
+    };
+    ShellFixture f(Program::Belmor);
+    init_shell(f.shell, NEW_GAME, f.game);
+    const Geometry& g = f.shell.geometry;
+    EXPECT_EQ(g.width, 6);
+    EXPECT_EQ(g.height, 5);
+    EXPECT_EQ(g.stride, 8);
+    EXPECT_EQ(g.x0, 3);
+    EXPECT_EQ(g.y0, 4);
+    EXPECT_EQ(g.square_bytes, 5);
+    EXPECT_EQ(g.square_rows, 30);
+    EXPECT_EQ(f.shell.play.side, 2);
+    EXPECT_EQ(f.shell.level.level_seconds, 7);
+    EXPECT_EQ(f.shell.art.ega.data, nullptr);  // no pictures named, none taken from another game
+    set_board_size(f.shell, 7, 5);
+    EXPECT_EQ(g.square_bytes, 4);
+    EXPECT_EQ(g.square_rows, 20);
+    EXPECT_EQ(pointer_to_square(f.shell, 8 * 3 + 32 + 1, 4 + 40 + 1), 3 * 9 + 2);
+    EXPECT_EQ(pointer_to_square(f.shell, 8 * 3 + 7 * 32, 4 + 40 + 1), 0);  // right of the board
+    show_panel_frame(f.shell);
+    EXPECT_EQ(f.text_at(2, 60, 9), "N I N T H");
+    EXPECT_EQ(f.text_at(4, 60, 7), "F1 now.");
+    EXPECT_EQ(f.machine.video.text_colour(59, 1), 13);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "shell_fixture.h"
@@ -193,6 +194,34 @@ TEST(Mouse, ClickOutsideTheBoardIsIgnoredAndOnASquareActsAsEnter) {
     ASSERT_EQ(f.game.computer_sides.size(), 1u);
     EXPECT_EQ(f.game.computer_sides[0], 2);
     EXPECT_EQ(f.shell.play.side, 4);
+}
+
+// A button held on a square is an ENTER every pass; the repeats come once a
+// tick (a pass of the PC's loop took its time), a new press acts at once.
+TEST(Mouse, AHeldButtonRepeatsItsEnterOnceATick) {
+    for (Program p : {Program::Talven, Program::Quarn, Program::Belmor}) {
+        Loop f(p);
+        f.game.move_result = false;
+        const int x = 8 + 56 + 10, y = 1 + 82 + 5;
+        std::vector<uint64_t> pressed;
+        auto press = [&](uint64_t after_us) {
+            f.then([&] { pressed.push_back(f.host.now), f.machine.set_mouse(x, y, 1); }, after_us);
+        };
+        press(100'000);
+        f.mouse(x, y, 0, 1'000'000);
+        press(300'000);
+        f.mouse(x, y, 0, 20'000);
+        f.key(p == Program::Talven ? CTRL_C : vocab::KEY_ESC, 300'000);
+        ASSERT_TRUE(f.run_loop()) << int(p);
+        ASSERT_EQ(pressed.size(), 2u);
+        const std::vector<uint64_t>& at = f.game.moves_us;
+        const auto first_after = [&](uint64_t t) { return *std::lower_bound(at.begin(), at.end(), t); };
+        const auto held = std::count_if(at.begin(), at.end(), [&](uint64_t t) { return t < pressed[1]; });
+        EXPECT_GE(held, 18) << int(p);  // one second: the press and a repeat a tick
+        EXPECT_LE(held, 20) << int(p);
+        for (uint64_t t : pressed) EXPECT_LT(first_after(t) - t, 2'000u) << int(p);
+        for (size_t i = 2; i < size_t(held); ++i) EXPECT_GE(at[i] - at[i - 1], TICK_US / 2) << int(p);
+    }
 }
 
 TEST(Mouse, SummetHasNoMouse) {
@@ -420,7 +449,7 @@ TEST(ResponseTime, ChangeLevelShowsTheLevelAndEasyMode) {
         EXPECT_EQ(f.shell.level.iq, c.iq);
         EXPECT_EQ(f.shell.level.time_used, 0);
         EXPECT_EQ(f.shell.level.moves_counted, 0);
-        const int row = f.shell.row->panel.level, column = console::display.status_column;
+        const int row = f.shell.description->panel.level, column = console::display.status_column;
         const std::string shown = "Level:" + std::to_string(c.to) + " (+/-)  ";
         EXPECT_EQ(f.text_at(row, c.program == Program::Tornix ? 60 : column, int(shown.size())), shown);
     }
@@ -460,9 +489,9 @@ TEST(GameHooks, EscapeAndCtrlBFollowTheStringInTalven) {
     f.key(vocab::key_ctrl('B'));
     f.key(CTRL_C);
     ASSERT_TRUE(f.run_loop());
-    const int length = int(std::strlen(f.shell.row->command_keys));
+    const int length = int(std::strlen(f.shell.description->command_keys));
     EXPECT_EQ(own.keys, (std::vector<int>{vocab::KEY_F1, vocab::KEY_ESC, vocab::key_ctrl('B')}));
-    const int f1 = int(std::strchr(f.shell.row->command_keys, ';') - f.shell.row->command_keys);
+    const int f1 = int(std::strchr(f.shell.description->command_keys, ';') - f.shell.description->command_keys);
     EXPECT_EQ(own.indices, (std::vector<int>{f1, length, length + 1}));
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 struct MenuFixture : ShellFixture {
     explicit MenuFixture(Program p = Program::Talven, int adapter = console::ADAPTER_EGA) : ShellFixture(p, adapter) {}
-    const char* items() const { return shell.row->menu_items; }
-    int count() const { return shell.row->menu_count; }
+    const char* items() const { return shell.description->menu_items; }
+    int count() const { return shell.description->menu_count; }
     // y of the middle of the text row of item i.
     int item_y(int i) const { return i * console::display.char_height + console::display.char_height / 2; }
 };

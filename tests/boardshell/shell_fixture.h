@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "boardshell/shell.h"
+#include "descriptions.h"
 #include "fixture.h"
 
 // A game for the shell: a board array, and a record of the hooks called.
 struct FakeGame : boardshell::GameHooks {
     std::array<int16_t, boardshell::MAX_SQUARES> board{};
     std::vector<int> moves_at;        // cursor square index of each ENTER
+    std::vector<uint64_t> moves_us;   // the virtual time of each ENTER
     std::vector<int> computer_sides;  // side of each computer move
     int panels = 0, shows = 0, helps = 0;
     bool move_result = true;
@@ -29,6 +31,7 @@ struct FakeGame : boardshell::GameHooks {
     void show_status_panel(boardshell::Shell&) override { ++panels; }
     bool human_move(boardshell::Shell& shell) override {
         moves_at.push_back(boardshell::square_index(shell.geometry, shell.cursor.column, shell.cursor.row));
+        if (host) moves_us.push_back(host->now);
         think();
         return move_result;
     }
@@ -59,7 +62,7 @@ struct ShellFixture : ConsoleFixture {
         console::display.adapter = adapter;
         limit_us = host.now + 600'000'000ull;
         host.on_pump = [this] { pump_steps(); };
-        boardshell::init_shell(shell, p, game);
+        boardshell::init_shell(shell, description_of(p), game);
         game.host = &host;
         console::init_graphics();
     }

@@ -248,7 +248,7 @@ TEST(ShowHintPrompt, OneRowSweepSpaceThenTheRowClearedBeforeTheBoard) {
         game.read_row = [&f] { return f.text_at(5, 60, 21); };
         f.shell.hooks = &game;
         load_board_bitmaps(f.shell);
-        draw_square(f.shell, 2, 3, f.shell.row->cursor_code);
+        draw_square(f.shell, 2, 3, f.shell.description->pictures.cursor_code);
         std::string during;
         int colour = -1;
         size_t sounds = 0;

@@ -8,14 +8,18 @@
 #include <filesystem>
 #include <string>
 
-// A fresh working directory named after the running test, removed after it.
+// A fresh working directory of this process and the running test (one path
+// component, so a parameterised test's "/" makes no subfolder), removed after it.
 class ScratchDirectory {
 public:
     explicit ScratchDirectory(const std::string& prefix) {
         namespace fs = std::filesystem;
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);

@@ -56,6 +56,24 @@ TEST(Pages, RowColoursAndLastFormWithoutPause) {
     EXPECT_EQ(f.row_text(22, 3, 6), "GENOLA");
 }
 
+// Page 1 tells which board games have the mouse and the menu, and announces
+// page 2 only in its first form where a second page follows: the last form
+// ends the run.
+TEST(Pages, PageOneAnnouncesANextPageOnlyWhenOneFollows) {
+    const std::string next = "  On the next page:";
+    for (auto [program, pages] : {std::pair{Program::Talven, 2}, std::pair{Program::Summet, 1},
+                                  std::pair{Program::Pelton, 1}, std::pair{Program::Zorb, 2}}) {
+        ConsoleFixture f(program);
+        ASSERT_EQ(profile().pages.count, pages);
+        f.type(" ");
+        advert_page_1(0);
+        EXPECT_EQ(f.row_text(22, 1, int(next.size())) == next, pages > 1) << int(program);
+        EXPECT_NE(f.row_text(21, 1, 80).find("all but SUMMET"), std::string::npos);
+        advert_page_1(1);
+        EXPECT_EQ(f.row_text(22, 1, 80), std::string(80, ' ')) << int(program);
+    }
+}
+
 TEST(OrderForm, TypewriterAndItsTwoWaysOut) {
     ConsoleFixture f(Program::Talven);
     f.type("Jo\rX\by!");

@@ -2,9 +2,11 @@
 // its time whatever wakes the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/headless/virtual_host.h"
+#include "platform/hostkit/realtime_host.h"
 #include "platform/machine.h"
 
 namespace {
@@ -84,6 +86,61 @@ TEST(SpeedModel, SlowerStepsTakeLongerAndMaxTakesNothing) {
 
 TEST(SpeedModel, AFramePacedProgramIsNotCharged) {
     EXPECT_EQ(charged_us(platform::Speed::PC_8088, {0x0E, 5000, "Score:0"}, true), 0u);
+}
+
+// The window's and the browser's pacing on a clock the test moves.
+class PacedHost : public platform::RealTimeHost {
+public:
+    uint64_t now_us() override { return now; }
+    void sleep_until(uint64_t t_us) override { now = std::max(now, t_us); }
+    void pump() override {}
+    uint64_t now = 0;
+};
+
+// A title typed in a graphics mode at 8088 with no clock read in between:
+// a real-clock host pays each character as it is drawn, so the text types
+// out; a virtual clock takes the whole charge at the next reading, at the
+// same total.
+TEST(SpeedModel, RealClockHostsPayTheWorkAsItIsDone) {
+    using platform::RealTimeHost;
+    constexpr int CHARS = 100;
+    platform::VideoWork glyph;
+    glyph.glyph_chars = 1;
+    glyph.glyph_rows = 14;
+    const uint64_t one_us = platform::work_cost_ns(glyph, platform::Speed::PC_8088) / 1000;
+    PacedHost paced;
+    platform::VirtualHost still;
+    still.poll_cost_us = 0;
+    platform::Machine window{paced}, headless{still};
+    for (platform::Machine* m : {&window, &headless}) {
+        m->speed = platform::Speed::PC_8088;
+        m->video.set_mode(0x10);
+    }
+    for (int i = 1; i <= CHARS; ++i) {
+        window.teletype('A', 15);
+        headless.teletype('A', 15);
+        EXPECT_GE(paced.now + RealTimeHost::WORK_SLACK_US, i * one_us) << i;
+        EXPECT_LE(paced.now, i * one_us) << i;
+    }
+    EXPECT_EQ(still.now, 0u);
+    EXPECT_EQ(headless.now_us(), CHARS * one_us);
+}
+
+// A board drawn plane by plane: each register write pays what came before.
+TEST(SpeedModel, RegisterWritesPayTheBytesBeforeThem) {
+    PacedHost paced;
+    platform::Machine m{paced};
+    m.speed = platform::Speed::AT_286;
+    m.video.set_mode(0x10);
+    platform::VideoWork square;
+    square.bytes = 4000;
+    const uint64_t square_us = platform::work_cost_ns(square, platform::Speed::AT_286) / 1000;
+    ASSERT_GT(square_us, 2 * platform::RealTimeHost::WORK_SLACK_US);
+    for (int n = 1; n <= 4; ++n) {
+        for (uint32_t i = 0; i < 4000; ++i) m.video.write_a000(i, 0xFF);
+        m.out_word(platform::PORT_SEQUENCER_INDEX, uint16_t(1 << (n % 4) << 8 | platform::SEQUENCER_MAP_MASK));
+        EXPECT_GE(paced.now + platform::RealTimeHost::WORK_SLACK_US, n * square_us) << n;
+    }
 }
 
 TEST(SpeedModel, NamesParseBackAndOthersAreRefused) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "disk.h"
 #include "fixture.h"
 
 using namespace console;
@@ -148,10 +149,7 @@ TEST(ReadLine, EditsWithinTheLimit) {
 
 TEST(Files, LoadAndSaveReportFailuresAndTransferNothing) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("console_files_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
+    ScratchDirectory scratch{"console_files_"};
     {
         TextFixture f(Program::Genola);
         const uint8_t data[4] = {1, 2, 3, 4};
@@ -174,6 +172,4 @@ TEST(Files, LoadAndSaveReportFailuresAndTransferNothing) {
         EXPECT_EQ(f.row_text(5, 1, 12), "Load Error! ");
         EXPECT_EQ(untouched[0], 9);
     }
-    fs::current_path(old);
-    fs::remove_all(dir);
 }

@@ -79,21 +79,26 @@ TEST_F(ProgramTest, TileFileReplacesAnOlderFile) {
     EXPECT_EQ(fs::file_size(TILE_FILE_NAME), 864u);
 }
 
-// The file is created but its bytes never reach the disk: "Save Error!",
-// and the directory holds only what the disk took.
-TEST_F(ProgramTest, TileFileOnAFullDiskSaysSaveError) {
-    for (rlim_t room : {rlim_t(0), rlim_t(500)}) {
-        console::init_graphics();
-        console::set_cursor(10, 5);
-        bool written;
-        {
-            FileSizeLimit full(room);
-            written = write_tile_file(g);
+// The bytes never reach the disk: "Save Error!", and the directory holds
+// what it held before, the old file as it was or none.
+TEST_F(ProgramTest, TileFileOnAFullDiskSaysSaveErrorAndKeepsTheOldFile) {
+    for (const bool old : {false, true}) {
+        if (old) std::ofstream(TILE_FILE_NAME) << "old tiles";
+        for (rlim_t room : {rlim_t(0), rlim_t(500)}) {
+            console::init_graphics();
+            console::set_cursor(10, 5);
+            bool written;
+            {
+                FileSizeLimit full(room);
+                written = write_tile_file(g);
+            }
+            EXPECT_FALSE(written) << room;
+            EXPECT_EQ(text_at(10, 5, 11), "Save Error!") << room;
+            EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), old ? 1 : 0);
+            if (old) {
+                EXPECT_EQ(fs::file_size(TILE_FILE_NAME), 9u) << room;
+            }
         }
-        EXPECT_FALSE(written) << room;
-        EXPECT_EQ(text_at(10, 5, 11), "Save Error!") << room;
-        EXPECT_EQ(fs::file_size(TILE_FILE_NAME), room);
-        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
     }
 }
 

@@ -194,11 +194,12 @@ TEST(Frame, ScreenshotNamesCarryTitleAndTimeAndAvoidTakenNames) {
     EXPECT_EQ(screenshot_name("ZORB 2", when, is_taken), "ZORB-2-20261222-203015.png");
 }
 
-// The frame drawn from scratch: the raster, the cursor, the pointer.
+// The frame drawn from scratch: the raster, the cursor, the pointer (over
+// graphics only).
 std::vector<uint32_t> fresh_frame(const HostPort& m, bool cursor_on) {
     std::vector<uint32_t> frame = m.video.rasterise();
     if (m.video.text_mode() && cursor_on) draw_text_cursor(frame.data(), m.video);
-    if (m.mouse.visible()) {
+    if (m.mouse.visible() && !m.video.text_mode()) {
         int x = 0, y = 0;
         pointer_pixel(m, x, y);
         draw_pointer(frame.data(), m.video.width(), m.video.height(), x, y);
@@ -241,6 +242,27 @@ TEST_F(Composer, RestoresTheCursorAndPointerFromTheLastRaster) {
     expect_composed(c, m.host_port(), false, {98, 48, 214, 169}, "pointer moved off the dot");
     m.video.put_pixel(400, 10, 9);
     expect_composed(c, m.host_port(), false, {400, 10, 8, 1}, "a dot drawn beside the pointer");
+}
+
+// A game left with the pointer shown (CTRL-C) goes on to the text pages and
+// back to DOS: the driver still shows it, the host draws it no more.
+TEST_F(Composer, NoPointerOverTextScreens) {
+    m.video.set_mode(0x10);
+    m.mouse.show_count = 0;
+    m.set_mouse(320, 175, 0);
+    expect_composed(c, m.host_port(), false, {0, 0, 640, 350}, "board with the pointer");
+    EXPECT_TRUE(pointer_shown(m.host_port()));
+    m.video.set_mode(3);
+    m.video.write_b800((12 * 80 + 40) * 2, 'X');
+    expect_composed(c, m.host_port(), false, {0, 0, 640, 350}, "a text page");
+    EXPECT_FALSE(pointer_shown(m.host_port()));
+    m.set_mouse(100, 50, 0);
+    expect_composed(c, m.host_port(), false, {}, "the hidden pointer moved");
+    m.video.set_mode(0x10);
+    expect_composed(c, m.host_port(), false, {0, 0, 640, 350}, "graphics again, the pointer back");
+    EXPECT_TRUE(pointer_shown(m.host_port()));
+    m.mouse.show_count = -1;
+    EXPECT_FALSE(pointer_shown(m.host_port()));
 }
 
 TEST_F(Composer, AWholeFrameIsComposedWhenAsked) {

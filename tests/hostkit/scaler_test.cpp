@@ -135,6 +135,58 @@ TEST(Scaler, DrawsOnlyInsideTheOutputAndOnlyWhatChanged) {
     }
 }
 
+// Each output pixel straight from its taps: across, then down.
+std::vector<uint32_t> reference_scale(const std::vector<uint32_t>& src, int src_w, int src_h, int out_w, int out_h) {
+    const ScaleFactors f = choose_scale(src_w, src_h, out_w, out_h, 1 << 20);
+    const std::vector<Tap> across = make_taps(src_w, f.x, out_w), down = make_taps(src_h, f.y, out_h);
+    auto at = [&](int y, int x) {
+        const Tap& t = across[size_t(x)];
+        const uint32_t* row = &src[size_t(y) * src_w];
+        return t.weight ? blend(row[t.a], row[t.b], t.weight) : row[t.a];
+    };
+    std::vector<uint32_t> out(size_t(out_w) * out_h);
+    for (int y = 0; y < out_h; ++y) {
+        const Tap& t = down[size_t(y)];
+        for (int x = 0; x < out_w; ++x)
+            out[size_t(y) * out_w + x] = t.weight ? blend(at(t.a, x), at(t.b, x), t.weight) : at(t.a, x);
+    }
+    return out;
+}
+
+// Every channel value, the sizes the window and the browser meet (whole
+// factors across and not), drawn whole and then where a block changed.
+TEST(Scaler, RowsAtATimeGiveThePixelsOfTheTaps) {
+    struct Case {
+        int src_w, src_h, out_w, out_h;
+        Rect changed;
+    } cases[] = {
+        {640, 350, 1280, 960, {37, 100, 61, 29}}, {640, 350, 1920, 1440, {600, 340, 40, 10}},
+        {320, 200, 1280, 960, {0, 0, 5, 3}},      {640, 480, 1280, 960, {1, 1, 638, 478}},
+        {640, 350, 1000, 750, {333, 17, 9, 200}}, {640, 200, 2560, 1920, {100, 50, 3, 3}},
+        {7, 5, 23, 17, {2, 1, 3, 3}},             {640, 350, 640, 480, {0, 349, 640, 1}},
+    };
+    uint32_t seed = 1;
+    auto random_fill = [&seed](std::vector<uint32_t>& v, int w, const Rect& r) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) v[size_t(y) * w + x] = (seed = seed * 22695477 + 1) >> 8;
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> src(size_t(c.src_w) * c.src_h);
+        random_fill(src, c.src_w, {0, 0, c.src_w, c.src_h});
+        SharpScaler s;
+        s.configure(c.src_w, c.src_h, c.out_w, c.out_h, choose_scale(c.src_w, c.src_h, c.out_w, c.out_h, 1 << 20));
+        Canvas out(c.out_w, c.out_h, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass) random_fill(src, c.src_w, c.changed);
+            s.scale(src.data(), pass ? c.changed : Rect{}, out.top_left(), out.pitch);
+            const std::vector<uint32_t> expected = reference_scale(src, c.src_w, c.src_h, c.out_w, c.out_h);
+            size_t wrong = 0;
+            for (size_t i = 0; i < expected.size(); ++i) wrong += out.pixels[i] != expected[i];
+            EXPECT_EQ(wrong, 0u) << c.src_w << "x" << c.src_h << " to " << c.out_w << "x" << c.out_h << (pass ? ", changed" : "");
+        }
+    }
+}
+
 TEST(Scaler, ANewSizeRedrawsEverything) {
     std::vector<uint32_t> src = numbered(64, 40);
     SharpScaler s;

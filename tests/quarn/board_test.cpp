@@ -109,4 +109,32 @@ TEST(QuarnBoard, FenWithMoreThanTheMaterialTableIsRefused) {
     EXPECT_TRUE(load_fen(b, "W:WK1-32:BK50"));
 }
 
+// Each refused position gives its reason, in TALVEN's words where the text
+// is not a position, and leaves no piece on the board.
+TEST(QuarnBoard, FenErrorsGiveTheReason) {
+    struct Case {
+        int side;
+        const char* fen;
+        const char* error;
+    };
+    const Case cases[] = {
+        {8, "W:W99:B1", "square 99 is not on the board (1-32)"},
+        {8, "W:W31,31", "square 31 is given twice"},
+        {8, "W:W30-25", "range 30-25 runs backwards"},
+        {8, "X:W1", "the side to move is W or B, not 'X'"},
+        {8, "W:w31,32:b1,2", "a section is W or B and its squares, not 'w31,32'"},
+        {8, "W:W31:Xjunk:B1", "a section is W or B and its squares, not 'Xjunk'"},
+        {10, "W:WK1-33:BK50", "white has more than 32 pieces"},
+        {10, "B:WK50:BK1-40", "black has more than 32 pieces"},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        set_position(b, "", MODE_NORMAL, c.side, c.side);
+        std::string error;
+        EXPECT_FALSE(load_fen(b, c.fen, error)) << c.fen;
+        EXPECT_EQ(error, c.error) << c.fen;
+        EXPECT_EQ(side_piece_count(b, SIDE_WHITE) + side_piece_count(b, SIDE_BLACK), 0) << c.fen;
+    }
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/wait.h>
 
@@ -95,6 +98,21 @@ TEST(EndLine, IsDrawnInTheBottomStripOnly) {
         }
     EXPECT_EQ(touched_above, 0);
     EXPECT_GT(ink, 100);
+}
+
+// The whole line fits the 80-column text screen the programs end on, centred.
+TEST(EndLine, FitsTheTextScreenCentred) {
+    const int w = 640, h = 350;
+    std::vector<uint32_t> out(size_t(w) * h, 0u);
+    draw_end_line(out.data(), w, w, h);
+    int left = w, right = -1;
+    for (int y = end_line_area(w, h).y; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (out[size_t(y) * w + x] == END_LINE_INK) left = std::min(left, x), right = std::max(right, x);
+    const int len = int(std::strlen(END_LINE));
+    EXPECT_LE(len * 8, w);
+    EXPECT_GE(right - left + 1, (len - 1) * 8);
+    EXPECT_LE(std::abs(left - (w - 1 - right)), 8);
 }
 
 }  // namespace

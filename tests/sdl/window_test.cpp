@@ -21,10 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "x_server.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
+using namespace xtest;
 
 constexpr int AUDIO_RATE = 48000;
 // TALVEN's chime: 500, 1000 and 750 Hz asked for (divisors 1331000 / hz),
@@ -60,66 +61,6 @@ std::array<HeardTone, 3> hear_chime(const std::vector<float>& s, size_t begin, s
     for (auto& t : tones)
         if (t.samples > 0) t.place /= t.samples;
     return tones;
-}
-
-bool have_tool(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t spawn(const std::vector<std::string>& args, const Env& env, const fs::path& dir) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-template <class Done>
-bool wait_for(Done done, int timeout_ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
-
-// True when the process ended within the timeout; its exit status in `status`.
-bool wait_exit(pid_t pid, int timeout_ms, int& status) {
-    return wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout_ms);
-}
-
-void stop_process(pid_t& pid) {
-    if (pid <= 0) return;
-    int status = 0;
-    kill(pid, SIGTERM);
-    if (!wait_exit(pid, 2000, status)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    pid = -1;
-}
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 struct Image {
@@ -163,47 +104,22 @@ protected:
             if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
         dir_ = fs::temp_directory_path() / ("sdl_window_test_" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        ASSERT_TRUE(start_x_server()) << "Xvfb did not start";
+        ASSERT_TRUE(x_.start()) << "Xvfb did not start";
+        display_ = x_.display();
     }
 
     void TearDown() override {
         stop_process(probe_);
-        stop_process(xvfb_);
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    bool start_x_server() {
-        for (int n = 90; n < 190; ++n) {
-            fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            display_ = ":" + std::to_string(n);
-            xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {});
-            int status = 0;
-            if (wait_for([&] { return fs::exists(socket) || waitpid(xvfb_, &status, WNOHANG) == xvfb_; }, 5000) &&
-                fs::exists(socket))
-                return true;
-            stop_process(xvfb_);
-        }
-        return false;
-    }
+    std::string x_command(const std::string& args) const { return x_.command(args); }
+    std::string find_window(const std::string& name) const { return x_.find_window(name); }
+    void type_key(const std::string& window, const std::string& key) const { x_.type_key(window, key); }
 
-    std::string x_command(const std::string& args) const {
-        return "DISPLAY=" + display_ + " timeout 5 " + args + " 2>/dev/null";
-    }
-
-    std::string find_window(const std::string& name) const {
-        std::string ids = output_of(x_command("xdotool search --name '" + name + "'"));
-        return ids.substr(0, ids.find('\n'));
-    }
-
-    void type_key(const std::string& window, const std::string& key) const {
-        std::system(
-            x_command("xdotool windowfocus " + window + " mousemove --window " + window + " 40 40 key " + key).c_str());
-    }
-
+    XServer x_;
     fs::path dir_;
     std::string display_;
-    pid_t xvfb_ = -1;
     pid_t probe_ = -1;
 };
 

@@ -295,6 +295,33 @@ TEST_F(ComputerMove, NoMoveShowsYouWinAndTheGameStaysOpen) {
     EXPECT_EQ(t->shell.level.moves_counted, 0);
 }
 
+// 14x5 takes Black's last man and crowns; F2 finds no move for Black and
+// hands the turn back. The new king's only diagonal runs over 10, the square
+// it has just captured on: it must be free again.
+TEST_F(ComputerMove, TurnHandedBackWithoutAMoveFreesTheCapturedSquares) {
+    start_position("W:W14:B10");
+    const int stride = t->board.stride;
+    t->shell.cursor = {int16_t(square(14) % stride), int16_t(square(14) / stride)};
+    ASSERT_TRUE(t->hooks.human_move(t->shell));
+    ASSERT_EQ(t->board.squares[square(5)], talven::WHITE_KING);
+    boardshell::after_human_move(t->shell);
+    ASSERT_EQ(status_row(13, 16), "You Win! Hit ESC");
+    ASSERT_EQ(t->shell.play.side, SIDE_WHITE);
+    // F1 lists the king's moves: 10, 14, 19, 23, 28, 32, 37, 41 and 46.
+    key(' ', 0.3);
+    t->hooks.show_moves(t->shell);
+    EXPECT_EQ(t->moves.move_count, 9);
+    // The king moves there by the mouse, as a player would.
+    t->shell.cursor = {int16_t(square(5) % stride), int16_t(square(5) / stride)};
+    const boardshell::Geometry& g = t->shell.geometry;
+    const boardshell::Cursor at = boardshell::shown_square(g, square(23) % stride, square(23) / stride);
+    const boardshell::ScreenPos p = boardshell::square_position(g, at.column, at.row);
+    machine.set_mouse(8 * p.x + 20, p.y + 10, 1);
+    EXPECT_TRUE(t->hooks.human_move(t->shell));
+    EXPECT_EQ(t->board.squares[square(23)], talven::WHITE_KING);
+    EXPECT_NE(status_row(21, 9), "BAD MOVE!");
+}
+
 TEST_F(ComputerMove, SecondsAddUpOverMovesAndTheBudgetAverages) {
     t->book_off = 1;
     t->shell.level.level_seconds = 3;

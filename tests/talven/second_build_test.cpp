@@ -63,7 +63,7 @@ BuildFacts measure(bool second) {
     const talven::Build build = second ? talven::Build::Second : talven::Build::First;
     BuildFacts facts{};
     ProgramFixture f(second);
-    const boardshell::ProgramRow& row = *f.t->shell.row;
+    const boardshell::GameDescription& row = *f.t->shell.description;
     facts.h_key = std::strchr(row.command_keys, 'h') != nullptr;
     facts.ctrl_b = (row.shared & boardshell::CMD_BEST_LINE) != 0;
     facts.ctrl_c_leaves = row.ctrl_c_leaves;

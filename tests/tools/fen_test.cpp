@@ -42,6 +42,11 @@ TEST(FenReader, BadPositionsGiveTheReason) {
         {RULES_INTERNATIONAL, "W:WK", "'' is not a square number"},
         {RULES_INTERNATIONAL, "X:W1:B2", "the side to move is W or B, not 'X'"},
         {RULES_INTERNATIONAL, "", "no side to move"},
+        {RULES_POOL, "W:w31,32:b1,2", "a section is W or B and its squares, not 'w31,32'"},
+        {RULES_POOL, "W:W31:b1", "a section is W or B and its squares, not 'b1'"},
+        {RULES_INTERNATIONAL, "W:W31:Xjunk:B1", "a section is W or B and its squares, not 'Xjunk'"},
+        {RULES_INTERNATIONAL, "B:K31", "a section is W or B and its squares, not 'K31'"},
+        {RULES_INTERNATIONAL, "W:W31:B1:7", "a section is W or B and its squares, not '7'"},
     };
     for (const Case& c : cases) {
         Board b;

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fixtures.h"
 #include "gamefile.h"
+#include "search.h"
+#include "weights.h"
 
 namespace {
 
@@ -44,6 +47,23 @@ std::vector<uint8_t> build_file(const FileLayout& f) {
     bytes.insert(bytes.end(), f.title.begin(), f.title.end());
     if (f.end_title) bytes.push_back(0);
     return bytes;
+}
+
+// The computer's move at level 0 on an untimed clock.
+struct StillIO : SearchIO {
+    int32_t read_ticks() override { return 0; }
+    int poll_key() override { return 0; }
+};
+
+MoveChoice computer_reply(ReversiGame& g) {
+    g.settings.level_seconds = 0;
+    const Tally t = count_board(g);
+    set_weight_counts(g, t.white, t.black);
+    auto search = std::make_unique<SearchState>();
+    StillIO io;
+    uint32_t random = 1;
+    SearchContext ctx{g, *search, io, random};
+    return computer_move(ctx);
 }
 
 // A 6 x 6 start of its own: A1 cut, four discs off the centre.
@@ -143,6 +163,37 @@ TEST(GameFile, OwnStartRestoresTheBoardAndTheFirstSide) {
     EXPECT_EQ(g->record.length, 2);
     for (int i = 0; i <= 64; ++i) EXPECT_EQ(g->initial_board[i], f.board[i]) << i;
     EXPECT_STREQ(g->title, "Own");
+}
+
+// The corner word is any 16-bit value: over a stored board the stored board
+// decides; on the standard start only its four low bits cut squares. The
+// computer moves on what was loaded.
+TEST(GameFile, AnyCornerWordLoadsAndTheGameGoesOn) {
+    struct Case {
+        int word;
+        int standard;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {-1, 0, "#.....\n......\n.Ox...\n.xxO..\n......\n......\n"},
+        {32767, 0, "#.....\n......\n.Ox...\n.xxO..\n......\n......\n"},
+        {-32768, 1, "......\n......\n..Ox..\n..xO..\n......\n......\n"},
+        {16, 1, "......\n......\n..Ox..\n..xO..\n......\n......\n"},
+        {-15, 1, "#....#\n......\n..Ox..\n..xO..\n......\n#....#\n"},
+        {0x7FF3, 1, "##..##\n#....#\n..Ox..\n..xO..\n#....#\n##..##\n"},
+    };
+    for (const Case& c : cases) {
+        auto g = game_in_progress();
+        FileLayout f;
+        f.width = f.height = 6;
+        f.shape = c.word;
+        f.standard = c.standard;
+        if (c.standard == 0) f.board = own_start();
+        ASSERT_EQ(load(*g, build_file(f)).status, LoadStatus::LOADED) << c.word;
+        EXPECT_EQ(g->settings.corner_shape, c.word);
+        EXPECT_EQ(picture_of(*g), c.picture) << c.word;
+        EXPECT_EQ(computer_reply(*g).kind, MoveChoice::MOVED) << c.word;
+    }
 }
 
 TEST(GameFile, ARecordEndingOnAPassLeavesTheOtherSideToMove) {

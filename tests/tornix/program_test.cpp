@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "disk.h"
 #include "fixture.h"
 #include "program.h"
 #include "vocab/keys.h"
@@ -53,9 +54,6 @@ protected:
         tornix::init_tornix(t);
         new_game();
     }
-    void TearDown() override {
-        for (const std::string& name : files) std::remove(name.c_str());
-    }
     void use_adapter(int adapter) {
         console::display.adapter = adapter;
         console::input.use_mouse = adapter == console::ADAPTER_TEXT ? 0 : 1;
@@ -74,7 +72,6 @@ protected:
         ASSERT_NE(f, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-        files.push_back(name);
     }
     void play(const char* square) {
         tornix::ReversiGame& g = t.game.game;
@@ -99,9 +96,9 @@ protected:
         return {r.words.begin() + 1, r.words.begin() + 1 + r.length};
     }
 
+    ScratchDirectory scratch{"tornix_program_"};  // game files written by a test live here
     ConsoleFixture c{console::Program::Tornix};
     tornix::Tornix t;
-    std::vector<std::string> files;
 };
 
 const std::vector<int> BOOK_LINE = {word_of("C4", BLACK), word_of("C3", WHITE), word_of("D3", BLACK),

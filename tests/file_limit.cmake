@@ -1,0 +1,40 @@
+# cmake -DWORK=DIR -DEXPECTED=CODE -DREGEX=RE -DKEEP=NAME;... [-DSTREAMED=NAME;...]
+#       -P file_limit.cmake -- PROGRAM ARGS...
+# Runs the program under a file-size limit of 0 in a fresh DIR where each
+# KEEP name holds an old file: it must end by itself with CODE (not be
+# killed), print RE on stderr, and leave DIR as it was but for the STREAMED
+# files, which hold what reached them: nothing.
+include(${CMAKE_CURRENT_LIST_DIR}/command_after_dashes.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(name ${KEEP})
+  file(WRITE ${WORK}/${name} "old ${name}")
+endforeach()
+execute_process(COMMAND sh -c "ulimit -f 0 && exec \"$@\"" sh ${command}
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code STREQUAL "${EXPECTED}")
+  message(FATAL_ERROR "exit ${code}, expected ${EXPECTED}\nstderr: ${err}")
+endif()
+if(NOT err MATCHES "${REGEX}")
+  message(FATAL_ERROR "stderr does not match ${REGEX}:\n${err}")
+endif()
+file(GLOB left RELATIVE ${WORK} ${WORK}/* ${WORK}/.*)
+list(SORT left)
+set(kept ${KEEP} ${STREAMED})
+list(SORT kept)
+if(NOT "${left}" STREQUAL "${kept}")
+  message(FATAL_ERROR "the folder holds '${left}', expected '${kept}'")
+endif()
+foreach(name ${KEEP})
+  file(READ ${WORK}/${name} text)
+  if(NOT text STREQUAL "old ${name}")
+    message(FATAL_ERROR "${name} holds '${text}' instead of the old file")
+  endif()
+endforeach()
+foreach(name ${STREAMED})
+  file(SIZE ${WORK}/${name} size)
+  if(NOT size EQUAL 0)
+    message(FATAL_ERROR "${name} holds ${size} bytes past the limit")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
