@@ -26,6 +26,7 @@ const padIndex = (dx, dy) => (dy + 1) * 3 + dx + 1;
 // left stick's axes; how often it is read and how a held direction repeats.
 const PAD_A = 0, PAD_B = 1, PAD_FACE = [0, 1, 2, 3], PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
 const STICK_DEAD = 0.5, GAMEPAD_POLL_MS = 16, REPEAT_DELAY_MS = 400, REPEAT_MS = 180;
+const SESSION_SAVE_MS = 2000;  // the running session is kept this often (and as the tab goes)
 const FUNCTION_KEYS = Array.from({ length: 10 }, (_, i) => ['F' + (i + 1), 0, 0x3B + i]);
 
 const page = {
@@ -41,7 +42,8 @@ const page = {
   ended: false,
   // Figures the tests read.
   stats: { loadStart: performance.timeOrigin, firstFrameMs: -1, frames: 0, pixels: 0, keyLatencyMs: [],
-           audioBlocks: 0, audioPeak: 0, audioLatencyMs: -1, audioPath: '', filesSaved: 0 },
+           audioBlocks: 0, audioPeak: 0, audioLatencyMs: -1, audioPath: '', filesSaved: 0,
+           resumedMs: 0, sessionsKept: 0 },
   pendingKeyAt: -1,
   keyTaken: false,
   padShown: false,
@@ -134,6 +136,7 @@ const page = {
 
   programEnded() {
     this.ended = true;
+    this.sessions.forget(this.program.name);
     document.getElementById('status').textContent = 'The program has ended. Reload to run it again.';
   },
 
@@ -523,9 +526,37 @@ const page = {
              (bad.length ? '; cannot store ' + bad.join(', ') : '') + '.');
   },
 
+  // The session of the running program, kept so that the next visit can go
+  // on from it.
+  keepSession() {
+    if (!this.host || this.ended || this.stats.resumedMs < 0) return;
+    const text = UTF8ToString(Module._web_session());
+    if (text) this.sessions.keep(this.program.name, text).then(() => this.stats.sessionsKept++);
+  },
+
+  // The kept session has replayed: the program goes on live.
+  resumed() {
+    this.stats.resumedMs = performance.now() - this.resumeStartedAt;
+    this.say('Resumed where you left off.');
+  },
+
+  shareRecording() {
+    const text = this.host ? UTF8ToString(Module._web_session()) : '';
+    if (text) this.offer(new TextEncoder().encode(text), this.program.name + '.session');
+  },
+
+  // Asks whether to go on from a kept session, then loads the program.
   start(program) {
     this.started = true;
     this.program = program;
+    this.sessions.kept(program.name).then(kept => {
+      const when = kept && new Date(kept.at).toLocaleString();
+      const resume = kept && confirm('Go on with the ' + program.title + ' session you left on ' + when + '?');
+      this.load(program, resume ? kept.text : '');
+    });
+  },
+
+  load(program, resume) {
     document.getElementById('list').style.display = 'none';
     document.getElementById('bar').style.display = 'flex';
     document.getElementById('main').style.display = 'flex';
@@ -534,6 +565,14 @@ const page = {
     document.getElementById('function-keys').replaceChildren(...FUNCTION_KEYS.map(k => this.keyButton(k)));
     this.showKeys(matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0);
     document.getElementById('keys-button').onclick = () => this.showKeys(document.getElementById('keys').hidden);
+    // The touch screen's buttons only where there is one.
+    const touchy = matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+    for (const id of ['keys-button', 'keyboard']) document.getElementById(id).hidden = !touchy;
+    const menu = document.getElementById('file-menu');
+    menu.addEventListener('toggle', () => {
+      const box = menu.querySelector('div'), at = menu.getBoundingClientRect();
+      box.style.left = Math.max(0, Math.min(at.left, innerWidth - box.offsetWidth)) + 'px';
+    });
     const soft = document.getElementById('soft-input');
     soft.addEventListener('input', e => this.softInput(e));
     document.getElementById('keyboard').onclick = () => { this.showKeys(true); soft.focus(); };
@@ -561,8 +600,17 @@ const page = {
     };
     const query = new URLSearchParams(location.search), args = [];
     for (const name of ['time', 'speed']) if (query.get(name)) args.push('--' + name, query.get(name));
+    if (resume) {
+      args.push('--resume', '/resume.session');
+      this.stats.resumedMs = -1;
+      this.resumeStartedAt = performance.now();
+    }
+    setInterval(() => this.keepSession(), SESSION_SAVE_MS);
+    addEventListener('pagehide', () => this.keepSession());
+    document.getElementById('share').onclick = () => this.shareRecording();
     window.Module = {
       arguments: args,
+      dosResume: resume,
       dosProgram: program.name,
       dosPage: this,
       onRuntimeInitialized: () => this.listFiles(),
@@ -628,6 +676,30 @@ function linkProblem(query) {
 // worker (https, or localhost); over plain http the page plays without.
 const offline = 'serviceWorker' in navigator && window.isSecureContext;
 if (offline) navigator.serviceWorker.register('sw.js').catch(err => console.warn('No offline use:', err.message));
+
+// The running sessions, one a program, in IndexedDB.
+page.sessions = {
+  db: null,
+  open() {
+    if (this.db) return this.db;
+    return this.db = new Promise((resolve, reject) => {
+      const req = indexedDB.open('dosgames-sessions', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('sessions');
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+  },
+  run(mode, body) {
+    return this.open().then(db => new Promise((resolve, reject) => {
+      const tx = db.transaction(['sessions'], mode), req = body(tx.objectStore('sessions'));
+      tx.oncomplete = () => resolve(req.result);
+      tx.onerror = () => reject(tx.error);
+    })).catch(err => { console.warn('No kept session:', err); return null; });
+  },
+  kept(name) { return this.run('readonly', s => s.get(name)); },
+  keep(name, text) { return this.run('readwrite', s => s.put({ text, at: Date.now() }, name)); },
+  forget(name) { return this.run('readwrite', s => s.delete(name)); },
+};
 
 window.dosPage = page;
 const query = new URLSearchParams(location.search);

@@ -9,6 +9,7 @@ Module.preRun.push(function () {
   FS.chdir(home);
   Module.dosFS = FS;
   Module.dosHome = home;
+  if (Module.dosResume) FS.writeFile('/resume.session', Module.dosResume);
   if (!Module.dosPage || !Module.dosPage.attachFiles) return;
   addRunDependency('dos-files');
   Module.dosPage.attachFiles(FS, home).then(function () { removeRunDependency('dos-files'); });

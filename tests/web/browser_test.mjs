@@ -763,3 +763,75 @@ test('A scripted gamepad: bombs for PELTON, moves and shots for CAPTAIN ZORB, cu
     await page.close();
   }
 });
+
+// The host's frame as a snapshot ({ width, height, rgb }).
+async function frameShot(page) {
+  const f = await page.evaluate('(f => ({ w: f.w, h: f.h, p: Array.from(f.pixels) }))(window.dosPage.frame())');
+  const rgb = Buffer.alloc(f.w * f.h * 3);
+  f.p.forEach((v, i) => { rgb[3 * i] = v >> 16 & 255; rgb[3 * i + 1] = v >> 8 & 255; rgb[3 * i + 2] = v & 255; });
+  return { width: f.w, height: f.h, rgb };
+}
+
+test('Play, close the page, come back: the kept session resumes to the same screen; the shared recording replays headless', async () => {
+  const link = `${origin}/?program=tornix&time=${START_TIME}&speed=max`;
+  const page = await browser.newPage();
+  await page.navigate(link);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  for (const k of ['e', 'SPACE', 'SPACE', 'SPACE', '4', 'ENTER']) {
+    await sleep(1500);
+    await page.key(browserKey(k));
+  }
+  // The computer's reply, then the board waits for the next move: the
+  // session kept since then ends on the screen it shows.
+  await sleep(6000);
+  const kept = await page.evaluate('window.dosPage.stats.sessionsKept');
+  await page.waitFor(`window.dosPage.stats.sessionsKept > ${kept}`);
+  const before = await frameShot(page);
+  const shared = await page.evaluate('UTF8ToString(Module._web_session())');
+  await page.close();
+  const again = await browser.newPage();
+  again.dialogAnswer = true;
+  await again.navigate(link);
+  await again.waitFor('window.dosPage.stats.resumedMs > 0', 60000);
+  assert.equal(again.dialogs.length, 1, 'the page offers to resume');
+  assert.match(again.dialogs[0], /TORNIX session/);
+  assert.equal(await matchFrame(again, before, POINTER_AT_START), 0, 'the screen as it was');
+  console.log(`resumed in ${(await again.evaluate('window.dosPage.stats.resumedMs')).toFixed(0)} ms`);
+  await again.close();
+  // The recording, as "Share recording" gives it, replays headless to that screen.
+  const dir = mkdtempSync(join(work, 'shared-'));
+  writeFileSync(join(dir, 'shared.session'), shared + 'snap end.png\n');
+  execFileSync(join(NATIVE, 'games/tornix/tornix'), ['--headless', '--script', 'shared.session'], { cwd: dir });
+  const native = readPng(join(dir, 'end.png'));
+  const box = (x, y) => x >= POINTER_AT_START[0] && x < POINTER_AT_START[0] + POINTER_W &&
+                        y >= POINTER_AT_START[1] && y < POINTER_AT_START[1] + POINTER_H;
+  let diff = 0;
+  for (let p = 0; p < native.width * native.height; p++) {
+    const x = p % native.width, y = (p - x) / native.width;
+    if (!box(x, y) && native.rgb.compare(before.rgb, 3 * p, 3 * p + 3, 3 * p, 3 * p + 3) !== 0) diff++;
+  }
+  assert.equal(diff, 0, 'the headless replay\'s pixels that differ');
+});
+
+test('A resumed session\'s replayed part writes no file: GENOLA\'s tile file, deleted since, stays deleted', async () => {
+  const link = `${origin}/?program=genola&time=${START_TIME}&speed=max`;
+  const page = await browser.newPage();
+  await page.navigate(link);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  const { steps } = scriptSteps(join(ROOT, 'tests/genola/e2e/save_tiles.script'));
+  await play(page, steps);
+  await page.waitFor(`window.dosPage.dosFiles.settled().then(() => window.dosPage.files().includes('mini.tmp'))`);
+  await page.evaluate('window.dosPage.dosFiles.unlinkFile("mini.tmp")');
+  await page.evaluate('window.dosPage.dosFiles.settled()');
+  const kept = await page.evaluate('window.dosPage.stats.sessionsKept');
+  await page.waitFor(`window.dosPage.stats.sessionsKept > ${kept}`);
+  await page.close();
+  const again = await browser.newPage();
+  again.dialogAnswer = true;
+  await again.navigate(link);
+  await again.waitFor('window.dosPage.stats.resumedMs > 0', 60000);
+  await sleep(500);
+  assert.deepEqual(await again.evaluate(storedFiles), [], 'no mini.tmp after the replay');
+  assert.equal(await again.evaluate('window.dosPage.stats.filesSaved'), 0, 'nothing stored');
+  await again.close();
+});
