@@ -835,3 +835,16 @@ test('A resumed session\'s replayed part writes no file: GENOLA\'s tile file, de
   assert.equal(await again.evaluate('window.dosPage.stats.filesSaved'), 0, 'nothing stored');
   await again.close();
 });
+
+test('Touch: the Keyboard button raises the device\'s keyboard; what it types reaches the program', async () => {
+  const page = await openPhone('genola', PHONES.portrait);
+  await page.waitFor('document.querySelectorAll("#command-keys button").length === 3');
+  const r = await rectOf(page, '#keyboard');
+  await touch(page, r.x + r.w / 2, r.y + r.h / 2);
+  await page.waitFor('document.activeElement.id === "soft-input"');
+  await page.send('Input.insertText', { text: 'e' });
+  // The prompt took the letter: its keys go.
+  await page.waitFor('document.querySelectorAll("#command-keys button").length === 0');
+  assert.equal(await page.evaluate('document.getElementById("soft-input").value'), '');
+  await page.close();
+});
