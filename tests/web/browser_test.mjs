@@ -479,7 +479,7 @@ test('figures: first frame, download size, CPU while waiting, key to screen', as
   // E on GENOLA's title changes the screen at once: five loads, one key each.
   const page = await browser.newPage();
   const keys = [];
-  let audio = 0;
+  let audio = 0, audioPath = '';
   for (let i = 0; i < 5; i++) {
     await page.navigate(`${origin}/?program=genola&scale=1`);
     await page.waitFor('window.dosPage.stats.frames > 0');
@@ -489,11 +489,12 @@ test('figures: first frame, download size, CPU while waiting, key to screen', as
     const s = await page.evaluate('window.dosPage.stats');
     keys.push(s.keyLatencyMs[0]);
     audio = s.audioLatencyMs;
+    audioPath = s.audioPath;
   }
   keys.sort((a, b) => a - b);
   lines.push(`genola: key to canvas ${keys[2].toFixed(1)} ms median, ${keys[4].toFixed(1)} ms at most (5 keys), ` +
              `then up to one display refresh; audio latency ${audio.toFixed(1)} ms ` +
-             `(two render blocks, one in the graph, and the context's own)`);
+             `(${audioPath}: the blocks rendered ahead, the graph's quantum or block, and the context's own)`);
   await page.close();
   console.log(lines.join('\n'));
 });
