@@ -556,7 +556,8 @@ const page = {
     });
   },
 
-  load(program, resume) {
+  // The screen, the toolbar and the key bar in place of the list.
+  showScreen() {
     document.getElementById('list').style.display = 'none';
     document.getElementById('bar').style.display = 'flex';
     document.getElementById('main').style.display = 'flex';
@@ -573,6 +574,10 @@ const page = {
       const box = menu.querySelector('div'), at = menu.getBoundingClientRect();
       box.style.left = Math.max(0, Math.min(at.left, innerWidth - box.offsetWidth)) + 'px';
     });
+  },
+
+  // The page's controls and the keyboard, the pointer and the gamepad.
+  wireControls() {
     const soft = document.getElementById('soft-input');
     soft.addEventListener('input', e => this.softInput(e));
     document.getElementById('keyboard').onclick = () => { this.showKeys(true); soft.focus(); };
@@ -598,6 +603,12 @@ const page = {
       input.value = '';
       chosen.reduce((done, file) => done.then(() => this.upload(file)), Promise.resolve());
     };
+  },
+
+  load(program, resume) {
+    this.showScreen();
+    this.wireControls();
+
     const query = new URLSearchParams(location.search), args = [];
     for (const name of ['time', 'speed']) if (query.get(name)) args.push('--' + name, query.get(name));
     if (resume) {
@@ -623,7 +634,7 @@ const page = {
     const script = document.createElement('script');
     script.src = program.name + '.js';
     document.body.appendChild(script);
-    c.focus();
+    this.canvas.focus();
   },
 
   // The program list; `problem` says why the link started nothing, and the
