@@ -296,6 +296,7 @@ void run_shared_command(Shell& shell, int key) {
 
 void run_command_loop(Shell& shell) {
     start_game(shell);
+    console::keys_taken(description(shell).command_keys);
     while (!shell.play.leave_game) {
         top_of_pass(shell);
         if (shell.play.leave_game) break;
@@ -315,6 +316,7 @@ void run_command_loop(Shell& shell) {
         }
         if (!shell.hooks->game_command(shell, key, index)) run_shared_command(shell, key);
     }
+    console::keys_taken("");
 }
 
 int32_t level_step(const LevelRule& rule, int32_t level, int key) {

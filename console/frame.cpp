@@ -162,6 +162,7 @@ void adapter_prompt() {
     put_string(with_text ? "  Do you want TEXT, CGA, EGA or VGA Graphics (Type:- t,c,e or v) ?"
                          : "  Do you want CGA, EGA or VGA Graphics (Type:- c,e or v) ?");
     prompt_sound();
+    keys_taken(choices);
     for (;;) {
         int k = poll_key();
         if (k < 0x60) k += 0x20;
@@ -172,6 +173,7 @@ void adapter_prompt() {
         }
         idle();
     }
+    keys_taken("");
     if (display.adapter == ADAPTER_TEXT) input.use_mouse = 0;
     machine().adapter = machine_adapter(display.adapter);
 }

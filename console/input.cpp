@@ -58,6 +58,8 @@ int key_direction(int key) {
 
 int poll_key() { return machine().dos_direct_input(); }
 
+void keys_taken(const char* keys) { machine().host().keys_taken(keys); }
+
 void idle() { machine().idle(); }
 
 uint32_t read_ticks() { return machine().read_ticks(); }

@@ -26,6 +26,8 @@ extern InputState input;
 
 // Keyboard.
 int poll_key();
+// Tells the host the keys the program reads from now on (its key string).
+void keys_taken(const char* keys);
 // Sleeps until something may have changed; every loop that waits for the
 // user calls this once a pass.
 void idle();

@@ -77,6 +77,11 @@ public:
     // retrace.
     virtual uint64_t idle_limit_us() const { return 1000; }
     virtual void speaker_changed(const SpeakerEvent&) {}
+    // The keys the program reads from now on, as its key string: characters,
+    // and extended keys as their scan codes (";".."D" F1..F10, the cursor map
+    // "12346789OPQKMGHI"); "" when it reads other keys. A touch screen shows
+    // them as buttons.
+    virtual void keys_taken(const char* /*keys*/) {}
     // A replay's recorded clock reads a count that begins at t (machine
     // time): a virtual clock moves on to it, a real-time one waits for it.
     virtual void replay_reached(uint64_t /*t_us*/) {}

@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config zlib1g-dev libsdl2-dev libgtest-dev l
           libbenchmark-dev xvfb xauth xdotool imagemagick)
 
 # Optional: the browser build and its tests (scripts/web.sh); the rest works without them.
-web_packages=(emscripten chromium nodejs)
+web_packages=(emscripten chromium nodejs zip unzip)
 
 missing_of() {
   for p in "$@"; do

@@ -15,7 +15,6 @@ add_link_options(
   "SHELL:-s INITIAL_MEMORY=33554432"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s FORCE_FILESYSTEM=1"
-  -lidbfs.js
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/pre.js")
 # Debian's Emscripten finds its JavaScript parser (acorn) only through NODE_PATH.
 if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)

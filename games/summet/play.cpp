@@ -229,12 +229,11 @@ bool capture_computer_move(Summet& s) {
     return true;
 }
 
-void play_game(Summet& s) {
+namespace {
+
+// The game's loop, to its end.
+void play_moves(Summet& s) {
     Game& g = s.game;
-    capture_new_game(g, s.settings, console::input.seed, console::read_ticks());
-    console::init_graphics();
-    draw_all_cells(s);
-    console::set_text_colour(PANEL_COLOUR);
     for (;;) {
         if (show_turn(s)) return;
         const int key = wait_game_key(s);
@@ -248,6 +247,18 @@ void play_game(Summet& s) {
         }
         if (run_command(s, key)) return;
     }
+}
+
+}  // namespace
+
+void play_game(Summet& s) {
+    capture_new_game(s.game, s.settings, console::input.seed, console::read_ticks());
+    console::init_graphics();
+    draw_all_cells(s);
+    console::set_text_colour(PANEL_COLOUR);
+    console::keys_taken(GAME_KEYS);
+    play_moves(s);
+    console::keys_taken("");
 }
 
 int SummetHooks::board_value(boardshell::Shell& /*shell*/, int index) { return summet.game.grid[size_t(index)]; }

@@ -281,22 +281,24 @@ void play_game(Session& s) {
     World& w = s.world;
     reset_game(s);
     start_level(s);
+    console::keys_taken(COMMAND_KEYS);
     while (w.level <= LAST_LEVEL) {
         const Command c = read_command(w);
-        if (c.index < 0) return;
+        if (c.index < 0) break;
         const TurnResult r = take_turn(w, c.index, c.key);
         if (r == TurnResult::Died) {
             hero_death(w);
             reveal_all(w);
-            if (!s.variant.lives) return;
+            if (!s.variant.lives) break;
             s.lives -= 1;
-            if (s.lives <= 0) return;
+            if (s.lives <= 0) break;
             w.level -= 1;
             start_level(s);
         } else if (r == TurnResult::LevelComplete) {
             start_level(s);
         }
     }
+    console::keys_taken("");
 }
 
 void run_demo(Session& s) {

@@ -31,6 +31,9 @@ EM_JS(void, page_show_cursor, (int shown), { Module.dosPage.showCursor(shown); }
 EM_JS(void, page_program_ended, (), { Module.dosPage.programEnded(); });
 EM_JS(void, page_toggle_fullscreen, (), { Module.dosPage.toggleFullscreen(); });
 EM_JS(void, page_wake_audio, (), { Module.dosPage.wakeAudio(); });
+EM_JS(void, page_resumed, (), { Module.dosPage.resumed(); });
+EM_JS(void, page_keys_taken, (int pad, const char* commands),
+      { Module.dosPage.keysTaken(pad, UTF8ToString(commands)); });
 // Resolves after `ms`, or at once when the page queues an event.
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.dosPage.wait(ms); });
 
@@ -53,6 +56,7 @@ enum PageEvent {
     EVENT_MOUSE = 2,   // x, y in MOUSE_SPAN parts of the canvas, buttons (1 left, 2 right)
     EVENT_RESIZE = 3,  // canvas pixels wide, high; 1:1 mode
     EVENT_REDRAW = 4,
+    EVENT_DOS_KEY = 5,  // a key of the touch key bar: ASCII code, scan code
 };
 enum ModifierBit { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD_NUM_LOCK = 16 };
 
@@ -65,20 +69,31 @@ public:
         page_attach(this, title_.c_str(), key_code_names());
     }
 
-    uint64_t now_us() override { return uint64_t((emscripten_get_now() - epoch_ms_) * 1000.0); }
+    uint64_t now_us() override { return resuming_ ? virtual_now_ : real_us(); }
     void pump() override;
     void sleep_until(uint64_t t_us) override;
+    void replay_reached(uint64_t t_us) override {
+        if (resuming_) virtual_now_ = std::max(virtual_now_, t_us);
+    }
+    void set_resuming(bool resuming);
     void speaker_changed(const SpeakerEvent& e) override {
-        if (!speaker_) return;
+        if (!speaker_ || resuming_) return;
         speaker_->push(e);
         page_wake_audio();
     }
     uint64_t idle_limit_us() const override { return IDLE_LIMIT_US; }
+    void keys_taken(const char* keys) override {
+        KeyBar bar = key_bar_of(keys);
+        page_keys_taken(bar.pad, bar.commands.c_str());
+    }
     void program_ended() override;
 
     void start_audio(int rate, uint64_t latency_us);
     const float* render_audio(int count);
     int speaker_log_entry(int i) const;
+    // The last frame at the mode's resolution, 0xRRGGBB (for the tests).
+    const uint32_t* frame() const { return composer_.pixels(); }
+    int frame_size() const { return composer_.width() << 16 | composer_.height(); }
     void set_look(Look look) {
         look_ = look;
         dirty_ = true;
@@ -86,6 +101,8 @@ public:
     }
 
 private:
+    uint64_t real_us() const { return uint64_t((emscripten_get_now() - epoch_ms_) * 1000.0); }
+    void pump_resuming();
     bool take_events();
     void handle_event(const int* e);
     void handle_key(KeyId id, char letter, int mods, int typed);
@@ -106,6 +123,9 @@ private:
     bool dirty_ = true;
     uint64_t next_frame_us_ = 0;
     uint64_t next_yield_us_ = 0;
+    bool resuming_ = false;     // a kept session replays on the virtual clock
+    uint64_t virtual_now_ = 0;
+    double next_resume_yield_ms_ = 0;
     bool ended_ = false;
     bool cursor_hidden_ = false;
     std::unique_ptr<SpeakerFeed> speaker_;
@@ -114,7 +134,31 @@ private:
     int speaker_logged_ = 0;
 };
 
+void WebHost::set_resuming(bool resuming) {
+    if (resuming == resuming_) return;
+    if (resuming) {
+        virtual_now_ = real_us();
+    } else {
+        epoch_ms_ = emscripten_get_now() - double(virtual_now_) / 1000.0;  // live from the replay's time
+        dirty_ = true;
+        next_frame_us_ = 0;
+        next_yield_us_ = 0;
+    }
+    resuming_ = resuming;
+    if (!resuming) page_resumed();
+}
+
+// While a session replays the page still runs (and paints its own parts)
+// now and then.
+void WebHost::pump_resuming() {
+    if (emscripten_get_now() < next_resume_yield_ms_) return;
+    page_wait(0);
+    next_resume_yield_ms_ = emscripten_get_now() + double(YIELD_US) / 1000.0;
+    take_events();
+}
+
 void WebHost::pump() {
+    if (resuming_) return pump_resuming();
     uint64_t now = now_us();
     if (now >= next_yield_us_) yield_to_page();
     if (now >= next_frame_us_) present_frame(now);
@@ -141,6 +185,10 @@ bool WebHost::take_events() {
 // frame's time); after that only page events and the text cursor's blink
 // wake the host.
 void WebHost::sleep_until(uint64_t t_us) {
+    if (resuming_) {
+        virtual_now_ = std::max(virtual_now_, t_us);
+        return pump_resuming();
+    }
     bool shown = false;
     for (;;) {
         uint64_t now = now_us();
@@ -170,6 +218,9 @@ void WebHost::handle_event(const int* e) {
     switch (e[0]) {
         case EVENT_KEY: handle_key(KeyId(e[1]), char(e[2]), e[3], e[4]); break;
         case EVENT_MOUSE: handle_mouse(e[1], e[2], e[3]); break;
+        case EVENT_DOS_KEY:
+            if (machine_ && !ended_ && !resuming_) machine_->push_key(uint8_t(e[1]), uint8_t(e[2]));
+            break;
         case EVENT_RESIZE:
             canvas_w_ = e[1];
             canvas_h_ = e[2];
@@ -186,7 +237,7 @@ void WebHost::handle_event(const int* e) {
 // A press the key table does not take is the character it types, unless
 // Ctrl, Alt or the system key is down.
 void WebHost::handle_key(KeyId id, char letter, int mods, int typed) {
-    if (!machine_ || ended_) return;
+    if (!machine_ || ended_ || resuming_) return;
     KeyMods m{(mods & MOD_SHIFT) != 0, (mods & MOD_CTRL) != 0, (mods & MOD_ALT) != 0, (mods & MOD_SYSTEM) != 0,
               (mods & MOD_NUM_LOCK) != 0};
     if (classify_host_key(id, m) == HostKey::ToggleFullscreen) {
@@ -200,7 +251,7 @@ void WebHost::handle_key(KeyId id, char letter, int mods, int typed) {
 }
 
 void WebHost::handle_mouse(int x, int y, int buttons) {
-    if (!machine_) return;
+    if (!machine_ || resuming_) return;
     int mx = 0, my = 0;
     bool inside = map_point_to_mouse(x, y, {0, 0, MOUSE_SPAN, MOUSE_SPAN}, machine_->mouse_x_limit(),
                                      machine_->mouse_y_limit(), mx, my);
@@ -213,7 +264,7 @@ void WebHost::handle_mouse(int x, int y, int buttons) {
 void WebHost::present_frame(uint64_t now) {
     next_frame_us_ += FRAME_US;
     if (next_frame_us_ <= now) next_frame_us_ = now + FRAME_US;
-    if (!machine_) return;
+    if (!machine_ || resuming_) return;
     bool whole = dirty_;
     Rect changed = composer_.compose(*machine_, cursor_shown(now / FRAME_US), whole);
     dirty_ = false;
@@ -268,6 +319,8 @@ int WebHost::speaker_log_entry(int i) const {
 
 std::unique_ptr<Host> make_web_host(const char* title) { return std::make_unique<WebHost>(title); }
 
+void set_web_resuming(Host& web, bool resuming) { static_cast<WebHost&>(web).set_resuming(resuming); }
+
 }  // namespace platform
 
 // Called by the page's audio callback and its tests.
@@ -280,6 +333,11 @@ EMSCRIPTEN_KEEPALIVE void web_start_audio(void* host, int rate, int latency_us) 
 EMSCRIPTEN_KEEPALIVE const float* web_render_audio(void* host, int count) {
     return static_cast<platform::WebHost*>(host)->render_audio(count);
 }
+
+// The frame's pixels, and its width << 16 | height.
+EMSCRIPTEN_KEEPALIVE const uint32_t* web_frame(void* host) { return static_cast<platform::WebHost*>(host)->frame(); }
+
+EMSCRIPTEN_KEEPALIVE int web_frame_size(void* host) { return static_cast<platform::WebHost*>(host)->frame_size(); }
 
 // The period look (scanlines and dot mask) on or off: the page's look=crt.
 EMSCRIPTEN_KEEPALIVE void web_set_look(void* host, int crt) {

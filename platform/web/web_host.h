@@ -9,5 +9,8 @@ namespace platform {
 // and the pointer through the page's script, which queues the page's events
 // for the host to take. Waiting yields to the browser (Asyncify).
 std::unique_ptr<Host> make_web_host(const char* title);
+// A resumed session replays on a virtual clock as fast as it goes, drawing
+// nothing and taking no input; then the tab goes on live from its time.
+void set_web_resuming(Host& web, bool resuming);
 
 }  // namespace platform

@@ -6,7 +6,8 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+                '.webmanifest': 'application/manifest+json' };
 
 export function serve(root, port = 0) {
   const server = createServer((req, res) => {
@@ -114,8 +115,14 @@ export class Page {
     this.targetId = targetId;
     this.buttons = 0;
     this.console = [];
+    this.dialogs = [];        // the messages of confirm() and alert(), answered with dialogAnswer
+    this.dialogAnswer = false;
     browser.listeners.push(m => {
       if (m.sessionId !== sessionId) return;
+      if (m.method === 'Page.javascriptDialogOpening') {
+        this.dialogs.push(m.params.message);
+        this.send('Page.handleJavaScriptDialog', { accept: this.dialogAnswer }).catch(() => {});
+      }
       if (m.method === 'Runtime.consoleAPICalled')
         this.console.push(m.params.args.map(a => a.value ?? a.description).join(' '));
       if (m.method === 'Runtime.exceptionThrown')
@@ -157,8 +164,9 @@ export class Page {
   }
 
   async click(selector) {
-    const r = await this.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})` +
-                                  `.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+    const r = await this.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(selector)}); ` +
+                                  `e.scrollIntoView({ block: 'nearest' }); const r = e.getBoundingClientRect(); ` +
+                                  `return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
     for (const type of ['mousePressed', 'mouseReleased'])
       await this.send('Input.dispatchMouseEvent', { type, x: r[0], y: r[1], button: 'left', clickCount: 1 });
   }
