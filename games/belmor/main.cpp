@@ -5,7 +5,7 @@
 #include "platform/run.h"
 
 int main(int argc, char** argv) {
-    return platform::run_program(argc, argv, "BELMOR", [](platform::Machine& m) {
+    return platform::run_program(argc, argv, DOSGAMES_TITLE, [](platform::Machine& m) {
         console::attach(m, console::Program::Belmor);
         auto b = std::make_unique<belmor::Belmor>();
         belmor::run_program(*b);

@@ -8,11 +8,9 @@
 #define TALVEN_SECOND_BUILD 0
 #endif
 
-// The second build names itself in the window title, --version and the page.
-constexpr const char* TITLE = TALVEN_SECOND_BUILD ? "TALVEN 2" : "TALVEN";
 
 int main(int argc, char** argv) {
-    return platform::run_program(argc, argv, TITLE, [](platform::Machine& m) {
+    return platform::run_program(argc, argv, DOSGAMES_TITLE, [](platform::Machine& m) {
         constexpr bool second = TALVEN_SECOND_BUILD != 0;
         console::attach(m, console::Program::Talven, second);
         auto t = std::make_unique<talven::Talven>();

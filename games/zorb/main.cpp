@@ -6,11 +6,9 @@
 #define ZORB_SECOND_BUILD 0
 #endif
 
-// The second build names itself in the window title, --version and the page.
-constexpr const char* TITLE = ZORB_SECOND_BUILD ? "CAPTAIN ZORB 2" : "CAPTAIN ZORB";
 
 int main(int argc, char** argv) {
-    return platform::run_program(argc, argv, TITLE, [](platform::Machine& m) {
+    return platform::run_program(argc, argv, DOSGAMES_TITLE, [](platform::Machine& m) {
         constexpr bool second = ZORB_SECOND_BUILD != 0;
         console::attach(m, console::Program::Zorb, second);
         zorb::Session session;
