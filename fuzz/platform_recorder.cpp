@@ -39,7 +39,7 @@ void run_program_step(platform::Machine& m, const Step& s, std::vector<uint32_t>
     switch (s.op) {
         case 0: answers.push_back(uint32_t(m.dos_direct_input())); break;
         case 1: answers.push_back(m.read_ticks()); break;
-        case 2: answers.push_back(m.in(platform::PORT_INPUT_STATUS) & 8); break;
+        case 2: answers.push_back(m.in(platform::PORT_INPUT_STATUS)&8); break;
         case 3:
             m.mouse_call(3, ax, bx, cx, dx);
             answers.insert(answers.end(), {uint32_t(bx), uint32_t(cx), uint32_t(dx)});

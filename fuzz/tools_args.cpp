@@ -28,17 +28,26 @@ std::vector<std::string> game_words(const std::string& game, uint8_t board, cons
     }
     if (game == "quarn") {
         static const char* const MODES[] = {"normal", "kamikazi", "kingrace"};
-        return {"--mode", MODES[board % 3], "--width", std::to_string(4 + board / 3 % 7), "--height",
-                std::to_string(4 + board / 21 % 7), "--iq", "3", "--fen", value};
+        return {"--mode",   MODES[board % 3],
+                "--width",  std::to_string(4 + board / 3 % 7),
+                "--height", std::to_string(4 + board / 21 % 7),
+                "--iq",     "3",
+                "--fen",    value};
     }
     if (game == "tornix")
-        return {"--width", std::to_string(4 + board % 16), "--shape", std::to_string(board / 16), "--rand-state", b,
-                "--moves", value};
+        return {"--width",      std::to_string(4 + board % 16),
+                "--shape",      std::to_string(board / 16),
+                "--rand-state", b,
+                "--moves",      value};
     if (game == "belmor")
-        return {"--size", std::to_string(7 + board % 13), "--grid", std::to_string(board / 13 % 4), "--rand-state", b,
-                "--moves", value};
+        return {"--size",       std::to_string(7 + board % 13),
+                "--grid",       std::to_string(board / 13 % 4),
+                "--rand-state", b,
+                "--moves",      value};
     if (game == "summet")
-        return {"--size", std::to_string(4 + board % 5), "--map", std::to_string(1 + board / 5 % 19), "--iq", "2",
+        return {"--size",  std::to_string(4 + board % 5),
+                "--map",   std::to_string(1 + board / 5 % 19),
+                "--iq",    "2",
                 "--moves", value};
     return {};
 }
@@ -94,9 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || !sink || games.empty()) return 0;
     const std::string rest(reinterpret_cast<const char*>(data + 2), size - 2);
     const size_t pick = data[0] % (games.size() + 1);
-    if (pick == games.size())
-        run_reader(rest);
-    else
-        run_game(*games[pick], data[1], rest, sink);
+    if (pick == games.size()) run_reader(rest);
+    else run_game(*games[pick], data[1], rest, sink);
     return 0;
 }

@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-constexpr mode_t CREATE_MODE = 0666;    // narrowed by the umask, as any new file
-constexpr size_t BESIDE_BASE = 200;     // of the name's last part, so the hidden name fits
+constexpr mode_t CREATE_MODE = 0666;  // narrowed by the umask, as any new file
+constexpr size_t BESIDE_BASE = 200;   // of the name's last part, so the hidden name fits
 constexpr int BESIDE_TRIES = 100;
 
 bool usable_name(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }

@@ -157,9 +157,9 @@ uint8_t Machine::in(uint16_t port) {
         case PORT_INPUT_STATUS: {
             poll_host();
             session_poll(Poll::Status);
-            const uint8_t value = session_source           ? session_source->status()
+            const uint8_t value = session_source                            ? session_source->status()
                                   : retrace_present && retrace_at(now_us()) ? 0x09
-                                                                             : 0x00;
+                                                                            : 0x00;
             if (session_sink) session_sink->status(value);
             return value;
         }

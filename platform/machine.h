@@ -60,8 +60,8 @@ public:
     // Before a poll is answered: queues the keys and sets the mouse that are
     // due. It may detach itself (the recording has ended).
     virtual void poll(Poll kind) = 0;
-    virtual uint32_t ticks() = 0;   // the clock's answer to this poll
-    virtual uint8_t status() = 0;   // the status port's answer
+    virtual uint32_t ticks() = 0;  // the clock's answer to this poll
+    virtual uint8_t status() = 0;  // the status port's answer
     // A descriptor to read from, -1 for a file that was absent, or
     // SESSION_USES_DISK.
     virtual int open_file(const std::string& name) = 0;
@@ -77,8 +77,8 @@ public:
     virtual void ticks(uint32_t ticks) = 0;
     virtual void status(uint8_t value) = 0;
     virtual void key_queued(uint8_t ascii, uint8_t scan) = 0;
-    virtual void mouse_set() = 0;    // from outside the program
-    virtual void mouse_reset() = 0;  // by the program (driver function 0)
+    virtual void mouse_set() = 0;                                   // from outside the program
+    virtual void mouse_reset() = 0;                                 // by the program (driver function 0)
     virtual void file_opened(const std::string& name, int fd) = 0;  // fd -1: it failed
     virtual void file_created(const std::string& name) = 0;
 };
@@ -97,8 +97,8 @@ public:
     bool retrace_present = true;     // false: the status bit never changes
     MouseDriver mouse;
     SpeakerPorts speaker;
-    Speed speed = Speed::Max;  // the pace the video work is charged at
-    bool frame_paced = false;  // the program keeps its own pace by the retrace: no charge
+    Speed speed = Speed::Max;                 // the pace the video work is charged at
+    bool frame_paced = false;                 // the program keeps its own pace by the retrace: no charge
     SessionSource* session_source = nullptr;  // a replay answers the polls
     SessionSink* session_sink = nullptr;      // a recording notes them
 

@@ -21,7 +21,6 @@ struct VideoWork {
     uint64_t bytes = 0;          // the program's own writes to video memory
 };
 
-
 namespace speed_detail {
 
 // A machine: the time of an average instruction of BIOS-style real-mode
@@ -50,7 +49,7 @@ struct Cost {
     uint64_t accesses;
 };
 
-constexpr uint64_t INT10_ENTRY = 30;              // INT, register saves, dispatch, IRET
+constexpr uint64_t INT10_ENTRY = 30;                  // INT, register saves, dispatch, IRET
 constexpr Cost PLANAR_PIXEL = {INT10_ENTRY + 70, 8};  // bit mask, map mask, latch read, write, restore
 constexpr Cost CGA_PIXEL = {INT10_ENTRY + 40, 2};     // read and write the byte
 constexpr Cost TEXT_CHAR = {INT10_ENTRY + 60, 5};     // the cell and the CRTC cursor
@@ -75,7 +74,9 @@ inline bool parse_speed(const std::string& name, Speed& speed) {
     return false;
 }
 
-inline const char* speed_name(Speed speed) { return speed == Speed::Max ? "max" : speed_detail::PACES[size_t(speed)].name; }
+inline const char* speed_name(Speed speed) {
+    return speed == Speed::Max ? "max" : speed_detail::PACES[size_t(speed)].name;
+}
 
 // Nanoseconds the work took at that speed.
 inline uint64_t work_cost_ns(const VideoWork& w, Speed speed) {
@@ -87,6 +88,5 @@ inline uint64_t work_cost_ns(const VideoWork& w, Speed speed) {
            cost_ns(p, GLYPH_ROW, w.glyph_rows) + cost_ns(p, CONTROL, w.controls) +
            cost_ns(p, SCROLL_BYTE, w.scroll_bytes) + cost_ns(p, DIRECT_BYTE, w.bytes);
 }
-
 
 }  // namespace platform

@@ -46,8 +46,14 @@ int perft_quarn(tools::ToolArgs& args, std::FILE* out) {
 }
 
 int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
-    args.accept({{"--mode", true}, {"--width", true}, {"--height", true}, {"--parity", true}, {"--men", true},
-                 {"--iq", true}, {"--rand-state", true}, {"--fen", true}});
+    args.accept({{"--mode", true},
+                 {"--width", true},
+                 {"--height", true},
+                 {"--parity", true},
+                 {"--men", true},
+                 {"--iq", true},
+                 {"--rand-state", true},
+                 {"--fen", true}});
     static quarn::Board board;
     board.settings = read_board_options(args);
     board.settings.game_mode =
@@ -66,8 +72,10 @@ int analyse_quarn(tools::ToolArgs& args, std::FILE* out) {
     static quarn::SearchState search;
     quarn::search_untimed(board, moves, search, iq, random);
     if (search.stop == talven::STOP_OVERFLOW) {
-        std::fprintf(stderr, "analyse: the search stopped at its ply limit (%d plies) or a full move list (%d entries)"
-                     " with no result\n", search.params.max_ply, quarn::MOVE_LIST_SIZE);
+        std::fprintf(stderr,
+                     "analyse: the search stopped at its ply limit (%d plies) or a full move list (%d entries)"
+                     " with no result\n",
+                     search.params.max_ply, quarn::MOVE_LIST_SIZE);
         return tools::EXIT_FAILED;
     }
     const unsigned positions = search.eval.positions;

@@ -110,10 +110,11 @@ int analyse_talven(tools::ToolArgs& args, std::FILE* out) {
     return tools::EXIT_OK;
 }
 
-const tools::Registration REGISTRATION{{"talven", &perft_talven, &analyse_talven,
-                                        "--game talven [--rules international|spanish|pool|russian] [--width W]"
-                                        " [--height H] [--parity 0|1] [--men N] [--depth D]",
-                                        "--game talven [--rules international|spanish|pool|russian] [--width W]"
-                                        " [--height H] [--parity 0|1] [--men N] [--iq IQ] [--rand-state S] [--fen FEN]"}};
+const tools::Registration REGISTRATION{
+    {"talven", &perft_talven, &analyse_talven,
+     "--game talven [--rules international|spanish|pool|russian] [--width W]"
+     " [--height H] [--parity 0|1] [--men N] [--depth D]",
+     "--game talven [--rules international|spanish|pool|russian] [--width W]"
+     " [--height H] [--parity 0|1] [--men N] [--iq IQ] [--rand-state S] [--fen FEN]"}};
 
 }  // namespace

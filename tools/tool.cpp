@@ -154,8 +154,7 @@ void print_usage(const char* tool, ToolEntry GameTools::*entry, const char* Game
 
 }  // namespace
 
-int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc,
-             char** argv) {
+int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
             return print_usage(tool, entry, usage), EXIT_OK;

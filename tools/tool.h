@@ -96,7 +96,6 @@ const std::vector<GameTools>& registered_games();
 // The main of a tool: finds the game named by --game and runs its `entry`
 // (&GameTools::perft, ...) with the command line; returns the exit code.
 // --help (or -h) prints every game's form of the tool instead.
-int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc,
-             char** argv);
+int run_tool(const char* tool, ToolEntry GameTools::*entry, const char* GameTools::*usage, int argc, char** argv);
 
 }  // namespace tools

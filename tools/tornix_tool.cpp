@@ -95,8 +95,8 @@ bool read_counts(tools::ToolArgs& args, const tornix::ReversiGame& g, int& white
     const int squares = g.playable_squares;
     if (comma == std::string::npos || !read_count(text.substr(0, comma), squares, white) ||
         !read_count(text.substr(comma + 1), squares, black) || white + black > squares) {
-        args.fail("--counts: expected WHITE,BLACK (two counts of discs, together at most " +
-                  std::to_string(squares) + "), got " + text);
+        args.fail("--counts: expected WHITE,BLACK (two counts of discs, together at most " + std::to_string(squares) +
+                  "), got " + text);
         return false;
     }
     return true;
@@ -115,10 +115,8 @@ void print_choice(std::FILE* out, const tornix::MoveChoice& c, const tornix::Sea
     }
     char name[4];
     tornix::format_square(c.x, c.y, name);
-    if (c.from_book)
-        std::fprintf(out, "move %s book rand %u\n", name, random);
-    else
-        std::fprintf(out, "move %s score %d maxply %d rand %u\n", name, c.value, s.max_ply, random);
+    if (c.from_book) std::fprintf(out, "move %s book rand %u\n", name, random);
+    else std::fprintf(out, "move %s score %d maxply %d rand %u\n", name, c.value, s.max_ply, random);
 }
 
 int analyse_tornix(tools::ToolArgs& args, std::FILE* out) {

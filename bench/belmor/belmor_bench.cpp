@@ -3,10 +3,9 @@
 // one number that any change to the computer's choices alters.
 #include <benchmark/benchmark.h>
 
-#include "bench/signature_main.h"
-
 #include <cstdio>
 
+#include "bench/signature_main.h"
 #include "five.h"
 #include "vocab/random.h"
 

@@ -3,10 +3,9 @@
 // total is a signature.
 #include <benchmark/benchmark.h>
 
-#include "bench/signature_main.h"
-
 #include <cstdio>
 
+#include "bench/signature_main.h"
 #include "games/quarn/fen.h"
 #include "games/quarn/perft.h"
 #include "games/quarn/search.h"

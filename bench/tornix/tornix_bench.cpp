@@ -216,7 +216,11 @@ BENCHMARK(BM_Perft8x8Path)->Args({1, 9})->Args({0, 9})->Unit(benchmark::kMillise
 BENCHMARK(BM_PerftShaped)->Args({6, 7, 12})->Args({12, 7, 8})->Args({19, 15, 7})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSignature)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMidgame)->Args({100, 2})->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchShaped)->Args({6, 7, 6, 150})->Args({12, 7, 30, 100})->Args({19, 15, 40, 60})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchShaped)
+    ->Args({6, 7, 6, 150})
+    ->Args({12, 7, 30, 100})
+    ->Args({19, 15, 40, 60})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputerMoveLevelZero);
 
 BENCHMARK_MAIN();

@@ -4,9 +4,7 @@ namespace quarn {
 
 namespace {
 
-int16_t clamp_side(int16_t v) {
-    return v < MIN_SIDE ? MIN_SIDE : (v > MAX_SIDE ? MAX_SIDE : v);
-}
+int16_t clamp_side(int16_t v) { return v < MIN_SIDE ? MIN_SIDE : (v > MAX_SIDE ? MAX_SIDE : v); }
 
 void build_geometry(Board& b) {
     Settings& s = b.settings;
@@ -71,9 +69,7 @@ void build_bit_layout(Board& b) {
     }
 }
 
-int16_t at(const Board& b, int r, int c) {
-    return static_cast<int16_t>(square_index(b, r, c));
-}
+int16_t at(const Board& b, int r, int c) { return static_cast<int16_t>(square_index(b, r, c)); }
 
 // The back-row squares of White's home row 1 and their mirror images on
 // Black's row H, the men beside them, and the two double corners.
@@ -124,7 +120,7 @@ void setup_board(Board& b) {
     b.continuation = 0;
     b.last_step_to = -1;
     talven::lay_out_squares(b, b.settings.corner_parity, 1, 1);  // both far rows crown
-    talven::number_squares(b, false);  // square 1 at the highest index
+    talven::number_squares(b, false);                            // square 1 at the highest index
     build_scan_orders(b);
     build_bit_layout(b);
     b.side_to_move = SIDE_BLACK;

@@ -23,14 +23,14 @@ using talven::WHITE_KING;
 using talven::WHITE_MAN;
 
 using talven::BOARD_SIZE;
+using talven::default_men;
 using talven::MAX_PLAYABLE;
 using talven::MAX_SIDE;
 using talven::MIN_SIDE;
 using talven::MOVE_HISTORY_SIZE;
 using talven::PLAYABLE_SENTINELS;
-using talven::default_men;
 
-constexpr int SCAN_BLOCK = 4;  // numbering-order scan: pieces counted after each four squares
+constexpr int SCAN_BLOCK = 4;       // numbering-order scan: pieces counted after each four squares
 constexpr int BIT_UNDO_SLOTS = 72;  // one saved set of piece bits per search ply
 
 enum GameMode : int16_t {
@@ -77,7 +77,7 @@ struct Board : talven::DraughtsLayout {
     BitLayout bits{};
     PieceBits pieces{};
     std::array<PieceBits, BIT_UNDO_SLOTS> saved_pieces{};  // by search ply
-    std::array<talven::ScanOrder, 2> scan_order{};  // Black, White
+    std::array<talven::ScanOrder, 2> scan_order{};         // Black, White
     Patterns patterns{};
 
     int16_t side_to_move = SIDE_BLACK;
@@ -121,8 +121,6 @@ inline void crown_piece_bits(Board& b, int16_t man, int square) {
 void setup_board(Board& board);
 // Counts the pieces and reads their bits from the squares.
 void count_pieces(Board& board);
-inline int king_count(const Board& board) {
-    return board.piece_count[BLACK_KING] + board.piece_count[WHITE_KING];
-}
+inline int king_count(const Board& board) { return board.piece_count[BLACK_KING] + board.piece_count[WHITE_KING]; }
 
 }  // namespace quarn

@@ -59,8 +59,7 @@ inline bool holds(const int16_t* sq, int square, int16_t code) { return sq[squar
 
 // One double corner: a king of the given colour on one square, the other empty.
 bool king_in_corner(const int16_t* sq, const int16_t* corner, int16_t king) {
-    return (sq[corner[0]] == king && sq[corner[1]] == SQ_EMPTY) ||
-           (sq[corner[1]] == king && sq[corner[0]] == SQ_EMPTY);
+    return (sq[corner[0]] == king && sq[corner[1]] == SQ_EMPTY) || (sq[corner[1]] == king && sq[corner[0]] == SQ_EMPTY);
 }
 
 }  // namespace
@@ -88,19 +87,19 @@ void build_eval_tables(const Board& bd, EvalTables& e) {
 
 int move_value(const EvalTables& e, int16_t piece, int from, int to) {
     switch (piece) {
-    case BLACK_MAN: return e.BLACK_MAN_VALUE[from] - e.BLACK_MAN_VALUE[to];
-    case BLACK_KING: return e.KING_VALUE[from] - e.KING_VALUE[to];
-    case WHITE_MAN: return e.WHITE_MAN_VALUE[to] - e.WHITE_MAN_VALUE[from];
-    default: return e.KING_VALUE[to] - e.KING_VALUE[from];
+        case BLACK_MAN: return e.BLACK_MAN_VALUE[from] - e.BLACK_MAN_VALUE[to];
+        case BLACK_KING: return e.KING_VALUE[from] - e.KING_VALUE[to];
+        case WHITE_MAN: return e.WHITE_MAN_VALUE[to] - e.WHITE_MAN_VALUE[from];
+        default: return e.KING_VALUE[to] - e.KING_VALUE[from];
     }
 }
 
 int capture_value(const EvalTables& e, int16_t piece, int square) {
     switch (piece) {
-    case BLACK_MAN: return e.BLACK_MAN_VALUE[square];
-    case BLACK_KING: return e.KING_VALUE[square];
-    case WHITE_MAN: return -e.WHITE_MAN_VALUE[square];
-    default: return -e.KING_VALUE[square];
+        case BLACK_MAN: return e.BLACK_MAN_VALUE[square];
+        case BLACK_KING: return e.KING_VALUE[square];
+        case WHITE_MAN: return -e.WHITE_MAN_VALUE[square];
+        default: return -e.KING_VALUE[square];
     }
 }
 

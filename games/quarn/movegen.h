@@ -56,11 +56,7 @@ int play_game_move(Board& board, MoveList& moves, int from, int to, MoveAnimator
 // The winner once the game is over, else 0.
 int16_t game_over_test(Board& board, MoveList& moves);
 
-inline bool is_jump(const Board& b, int offset) {
-    return offset > b.SE || offset < b.NW;
-}
-inline bool crowns_on(const Board& b, int16_t piece, int square) {
-    return !is_king(piece) && b.crown_row[square] != 0;
-}
+inline bool is_jump(const Board& b, int offset) { return offset > b.SE || offset < b.NW; }
+inline bool crowns_on(const Board& b, int16_t piece, int square) { return !is_king(piece) && b.crown_row[square] != 0; }
 
 }  // namespace quarn

@@ -7,8 +7,8 @@
 
 #include "board.h"
 #include "boardshell/shell.h"
-#include "games/talven/draughts_panel.h"
 #include "book.h"
+#include "games/talven/draughts_panel.h"
 #include "input.h"
 #include "movegen.h"
 #include "search.h"

@@ -63,9 +63,7 @@ struct QuarnGame {
         move_piece_bits(b, st.piece, st.from, st.to);
     }
 
-    static int jumped_square(SearchContext& ctx, int k, int16_t) {
-        return ctx.moves.from[k] + ctx.moves.offset[k] / 2;
-    }
+    static int jumped_square(SearchContext& ctx, int k, int16_t) { return ctx.moves.from[k] + ctx.moves.offset[k] / 2; }
 
     // Takes the jumped piece; a man on a crowning square is crowned and its
     // move ends; otherwise a capture goes on while the piece can jump.

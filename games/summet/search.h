@@ -8,7 +8,7 @@
 
 namespace summet {
 
-constexpr int16_t NO_BEST = 32000;     // the starting best value
+constexpr int16_t NO_BEST = 32000;  // the starting best value
 constexpr int16_t NO_MOVE_BONUS = 20000;
 constexpr int MAX_DEPTH = MAX_IQ + 4;
 

@@ -46,7 +46,6 @@ struct Rules {
     int16_t rules_no_capture_filter = 0;  // kept across games
 };
 
-
 // One entry per game or search step: the jumped square, 0 for a simple move,
 // negated when Black moved. Entries are 1-based; top is the last one.
 struct CaptureStack {

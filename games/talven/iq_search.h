@@ -74,8 +74,8 @@ int best_scored_entry(const int16_t* score, int first, int last) {
 // Brings the best-scored of entries i..n to entry i.
 inline void order_entry(MoveList& m, int i, int16_t side) {
     const int k = m.base + i, last = m.base + m.move_count;
-    const int chosen = side == SIDE_BLACK ? best_scored_entry<true>(m.score, k, last)
-                                          : best_scored_entry<false>(m.score, k, last);
+    const int chosen =
+        side == SIDE_BLACK ? best_scored_entry<true>(m.score, k, last) : best_scored_entry<false>(m.score, k, last);
     if (chosen == k) return;
     std::swap(m.from[k], m.from[chosen]);
     std::swap(m.offset[k], m.offset[chosen]);

@@ -8,7 +8,6 @@
 #define TALVEN_SECOND_BUILD 0
 #endif
 
-
 int main(int argc, char** argv) {
     return platform::run_program(argc, argv, DOSGAMES_TITLE, [](platform::Machine& m) {
         constexpr bool second = TALVEN_SECOND_BUILD != 0;

@@ -584,8 +584,7 @@ Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_
 // as the level made at ply: each landing beyond each enemy piece it can
 // jump; under free choice a landing that stops is dropped when another in
 // its direction goes on.
-Routes king_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply,
-                   bool& board_needed) {
+Routes king_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed) {
     if (ply > MAX_PLY) board_needed = true;
     RouteTally t{{ply, 0}};
     const int long_shift = r.n1 > r.n2 ? r.n1 : r.n2, short_shift = long_shift - 1;
@@ -613,8 +612,8 @@ Routes king_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64
 
 // The man's jump from `at` along J, if it has one, added to the tally.
 template <bool BLACK, int J, bool CROWN>
-inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply,
-                     bool& board_needed, RouteTally& t) {
+inline void man_jump(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_t empty, int ply, bool& board_needed,
+                     RouteTally& t) {
     if ((J % 2 == 1 && !r.back) || board_needed) return;
     const uint64_t over = man_step<BLACK, J>(r, at) & enemy;
     const uint64_t land = man_step<BLACK, J>(r, over) & empty;
@@ -645,8 +644,8 @@ Routes man_routes(const MenCaptureRules& r, uint64_t at, uint64_t enemy, uint64_
 
 // The routes below a man's first jump from the bits; false when the board
 // must measure them.
-bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v, int from, int to, int jumped,
-                     int ply, Routes& below) {
+bool man_routes_from(const Board& b, const MenCaptureRules& r, const SideView& v, int from, int to, int jumped, int ply,
+                     Routes& below) {
     const PaddedLayout& p = b.padded;
     const uint64_t at = padded_bit(p, to);
     bool board_needed = false;
@@ -770,8 +769,8 @@ struct CaptureReplies {
 
     void end_route(uint64_t at, uint64_t enemy, int ply) {
         const uint64_t own = others | at;
-        const int replies = count_replies<!BLACK>(b, BLACK ? own : enemy, BLACK ? enemy : own, b.kept.kings & enemy,
-                                                 ply + 1);
+        const int replies =
+            count_replies<!BLACK>(b, BLACK ? own : enemy, BLACK ? enemy : own, b.kept.kings & enemy, ply + 1);
         if (replies < 0) {
             failed = true;
             return;

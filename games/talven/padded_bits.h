@@ -15,8 +15,8 @@ constexpr int PADDED_BITS = 64;
 
 struct PaddedLayout {
     uint64_t playable = 0;
-    std::array<int8_t, BOARD_SIZE> bit{};          // -1 off the playable squares
-    std::array<int16_t, PADDED_BITS> square{};     // the board index of a bit
+    std::array<int8_t, BOARD_SIZE> bit{};           // -1 off the playable squares
+    std::array<int16_t, PADDED_BITS> square{};      // the board index of a bit
     std::array<uint64_t, MAX_SIDE + 2> row_bits{};  // the bits of rows 1..H
     int16_t long_shift = 6;                         // NW, SE
     int16_t short_shift = 5;                        // NE, SW

@@ -189,7 +189,8 @@ inline SquareBits stepping_men(const SideView& v, int f) {
 
 // Calls visit(square) for every set bit, in the side's scan order.
 template <class Visit>
-inline void visit_in_scan_order(const DraughtsLayout& b, const ScanOrder& order, SquareBits bits, int origin, Visit&& visit) {
+inline void visit_in_scan_order(const DraughtsLayout& b, const ScanOrder& order, SquareBits bits, int origin,
+                                Visit&& visit) {
     if (order.kind == SCAN_UP) {
         for (; bits; bits &= bits - 1) visit(origin + lowest_bit(bits));
     } else if (order.kind == SCAN_DOWN) {

@@ -146,19 +146,14 @@ struct Layout {
 template <class F>
 decltype(auto) with_layout(int words, bool doubling, int width, F&& f) {
     switch (words) {
-    case 1:
-        if (doubling && width == 8) return f(Layout<1, true, 8>{});
-        return doubling ? f(Layout<1, true>{}) : f(Layout<1, false>{});
-    case 2:
-        return f(Layout<2, false>{});
-    case 3:
-        return f(Layout<3, false>{});
-    case 4:
-        return f(Layout<4, false>{});
-    case 5:
-        return f(Layout<5, false>{});
-    default:
-        return f(Layout<6, false>{});
+        case 1:
+            if (doubling && width == 8) return f(Layout<1, true, 8>{});
+            return doubling ? f(Layout<1, true>{}) : f(Layout<1, false>{});
+        case 2: return f(Layout<2, false>{});
+        case 3: return f(Layout<3, false>{});
+        case 4: return f(Layout<4, false>{});
+        case 5: return f(Layout<5, false>{});
+        default: return f(Layout<6, false>{});
     }
 }
 
@@ -248,8 +243,8 @@ __attribute__((target("popcnt,bmi,bmi2,avx2"))) inline int vector_byte_sum(uint6
 }
 
 // The four direction pairs of the doubling fill side by side.
-__attribute__((target("popcnt,bmi,bmi2,avx2"))) inline uint64_t vector_fill(uint64_t p, uint64_t o,
-                                                                                             uint64_t inner, int w) {
+__attribute__((target("popcnt,bmi,bmi2,avx2"))) inline uint64_t vector_fill(uint64_t p, uint64_t o, uint64_t inner,
+                                                                            int w) {
     typedef uint64_t Lanes __attribute__((vector_size(32)));
     const Lanes k = {1, uint64_t(w), uint64_t(w + 1), uint64_t(w - 1)}, k2 = k + k, k4 = k2 + k2;
     const Lanes pp = {p, p, p, p};

@@ -78,12 +78,9 @@ void new_game(ReversiGame& g) {
 
 MoveTest try_move(ReversiGame& g, int x, int y, int side, MoveMode mode, MoveAnimator* animator) {
     switch (mode) {
-    case FLIP:
-        return scan_move<FLIP>(g, x, y, side, nullptr);
-    case FLIP_AND_DRAW:
-        return scan_move<FLIP_AND_DRAW>(g, x, y, side, animator);
-    default:
-        return scan_move<TEST>(g, x, y, side, nullptr);
+        case FLIP: return scan_move<FLIP>(g, x, y, side, nullptr);
+        case FLIP_AND_DRAW: return scan_move<FLIP_AND_DRAW>(g, x, y, side, animator);
+        default: return scan_move<TEST>(g, x, y, side, nullptr);
     }
 }
 

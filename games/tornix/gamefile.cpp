@@ -133,8 +133,8 @@ bool apply_replay_entry(ReversiGame& g, const ReplayStep& step) {
         record_pass(g);
         return true;
     }
-    const bool inside = step.x >= 1 && step.x <= g.settings.board_width && step.y >= 1 &&
-                        step.y <= g.settings.board_height;
+    const bool inside =
+        step.x >= 1 && step.x <= g.settings.board_width && step.y >= 1 && step.y <= g.settings.board_height;
     if (!inside || g.board[square_index(g, step.x, step.y)] != EMPTY) return false;
     return play_move(g, step.x, step.y, g.side_to_move).legal != 0;
 }

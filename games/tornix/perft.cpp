@@ -61,12 +61,9 @@ template <class L>
 uint64_t run(const Geometry& geo, const uint64_t* mover, const uint64_t* other, int depth) {
     const auto p = Bits<L::N>::load(mover), o = Bits<L::N>::load(other);
     switch (bits::path()) {
-    case bits::Path::VECTOR:
-        return vector_leaves<L>(geo, p, o, depth, false);
-    case bits::Path::POPCNT:
-        return popcnt_leaves<L>(geo, p, o, depth, false);
-    default:
-        return portable_leaves<L>(geo, p, o, depth, false);
+        case bits::Path::VECTOR: return vector_leaves<L>(geo, p, o, depth, false);
+        case bits::Path::POPCNT: return popcnt_leaves<L>(geo, p, o, depth, false);
+        default: return portable_leaves<L>(geo, p, o, depth, false);
     }
 }
 
@@ -78,9 +75,8 @@ uint64_t perft(ReversiGame& g, int depth) {
     uint64_t mover[bits::MAX_WORDS], other[bits::MAX_WORDS];
     bits::load_discs(g, g.side_to_move, mover);
     bits::load_discs(g, opponent(g.side_to_move), other);
-    return bits::with_layout(geo->words, geo->doubling, geo->width, [&](auto layout) {
-        return run<decltype(layout)>(*geo, mover, other, depth);
-    });
+    return bits::with_layout(geo->words, geo->doubling, geo->width,
+                             [&](auto layout) { return run<decltype(layout)>(*geo, mover, other, depth); });
 }
 
 }  // namespace tornix

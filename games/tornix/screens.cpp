@@ -101,8 +101,8 @@ bool load_named_file(TornixGame& t, Shell& shell) {
 // From the title column, row 3; the shell sets colour 11 afterwards.
 void TornixGame::title_text(Shell& /*shell*/) {
     boardshell::put_title_texts({"+    T O R N I X    +\n\n",
-                                 "          Reversi on boards of 4 to 19 squares, with cut corners\n\n",
-                                 INTRODUCTION, "                        Hit SPACE to play, ESC to Exit."});
+                                 "          Reversi on boards of 4 to 19 squares, with cut corners\n\n", INTRODUCTION,
+                                 "                        Hit SPACE to play, ESC to Exit."});
 }
 
 void TornixGame::options_line(Shell& shell) {

@@ -426,10 +426,8 @@ struct Engine {
         }
         PlyMoves& m = s.moves[p];
         generate(c, m);
-        if (m.count > 1)
-            s.cost += m.count + 3;
-        else if (p > 2 && s.ply_state[p - 2].moves < 2)
-            s.cost -= 3;
+        if (m.count > 1) s.cost += m.count + 3;
+        else if (p > 2 && s.ply_state[p - 2].moves < 2) s.cost -= 3;
         s.max_ply = std::max(s.max_ply, p);
         if (p == 1 && m.count == 0) return 0;
         add_mobility(s, m.count);
@@ -519,12 +517,9 @@ struct VectorEntry {
 template <class L, class F>
 void with_entry(F&& f) {
     switch (bits::path()) {
-    case bits::Path::VECTOR:
-        return f(VectorEntry<L>{});
-    case bits::Path::POPCNT:
-        return f(PopcntEntry<L>{});
-    default:
-        return f(PortableEntry<L>{});
+        case bits::Path::VECTOR: return f(VectorEntry<L>{});
+        case bits::Path::POPCNT: return f(PopcntEntry<L>{});
+        default: return f(PortableEntry<L>{});
     }
 }
 
@@ -553,7 +548,8 @@ void load_search_board(SearchContext& c) {
         s.empty_bits[size_t(k)] = int16_t(bit);
         if (bit < 64) s.empty_place[size_t(bit)] = int8_t(k - 1);
     }
-    bits::with_layout(s.geometry.words, s.geometry.doubling, s.geometry.width, [&](auto layout) { pick_engine<decltype(layout)>(s); });
+    bits::with_layout(s.geometry.words, s.geometry.doubling, s.geometry.width,
+                      [&](auto layout) { pick_engine<decltype(layout)>(s); });
 }
 
 void generate_moves(SearchContext& c, PlyMoves& m) {

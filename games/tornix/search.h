@@ -10,8 +10,8 @@
 
 namespace tornix {
 
-constexpr int MAX_PLY = 40;              // a node below it is valued statically
-constexpr int MAX_MOVES = MAX_SQUARES;   // moves of one position
+constexpr int MAX_PLY = 40;             // a node below it is valued statically
+constexpr int MAX_MOVES = MAX_SQUARES;  // moves of one position
 constexpr int WIN_VALUE = 20000;
 constexpr int DECIDED_VALUE = 19999;
 constexpr int BOUND = 32000;
@@ -97,8 +97,8 @@ struct SearchState {
     Discs discs{};
     std::array<Discs, MAX_PLY + 2> saved_discs{};
     bits::Geometry geometry;
-    std::array<int16_t, MAX_SQUARES + 1> empty_bits{};  // the bit of each entry of the empties list
-    std::array<int8_t, 64> empty_place{};               // one word: each bit's entry, from 0
+    std::array<int16_t, MAX_SQUARES + 1> empty_bits{};           // the bit of each entry of the empties list
+    std::array<int8_t, 64> empty_place{};                        // one word: each bit's entry, from 0
     std::array<std::array<uint64_t, 64>, MAX_PLY + 2> turned{};  // one word: the discs each move turns
     // The node and move loop built for this board size and processor.
     int (*node_fn)(SearchContext&) = nullptr;
@@ -124,7 +124,7 @@ struct SearchState {
     int32_t unit = 0;  // u, seconds
     bool timed = false;
     bool book_enabled = true;  // the "Book" switch (the analyse tool can turn it off)
-    uint32_t nodes = 0;  // visits of search_node
+    uint32_t nodes = 0;        // visits of search_node
 };
 
 struct SearchContext {

@@ -168,7 +168,9 @@ void connect_session(Session& s, bool second_build) {
     s.world.tile_colour = initial_tile_colours(second_build);
     s.images = make_tile_images(second_build);
     console::tile_map.set = console::TileSet{s.images.cga.data(), s.world.tile_colour.data(), TILE_COUNT};
-    console::machine().tile_probe = [&s](int column, int row) { return int(s.world.field[row * FIELD_COLUMNS + column]); };
+    console::machine().tile_probe = [&s](int column, int row) {
+        return int(s.world.field[row * FIELD_COLUMNS + column]);
+    };
 }
 
 int title_screen(Session& s) {

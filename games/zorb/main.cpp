@@ -6,7 +6,6 @@
 #define ZORB_SECOND_BUILD 0
 #endif
 
-
 int main(int argc, char** argv) {
     return platform::run_program(argc, argv, DOSGAMES_TITLE, [](platform::Machine& m) {
         constexpr bool second = ZORB_SECOND_BUILD != 0;

@@ -189,12 +189,11 @@ constexpr CgaArt WALL_CGA_ART = {
 };
 
 constexpr const TileArt* ART[TILE_COUNT] = {
-    nullptr,         &HERO_ART,       &HERO_ALT_ART,      &TRAP_ART,        &WALL_ART,
-    &ZOMBIE_ART,     &ZOMBIE_ALT_ART, &DYING_ART,         &FRAGMENTS_ART,   &FREEZER_ART,
-    &AMMO_ART,       &ZOMBIE_VARIANT_ART, &ARROW_ART,     &KEY_ART,         &SPENT_TRAP_ART,
-    &SMART_A_ART,    &SMART_A_ALT_ART, &CUP_ART,          &CUP_ALT_ART,     &BULLET_V_ART,
-    &DOTTED_V_ART,   &BULLET_H_ART,   &DOTTED_H_ART,      &BURST_ART,       &DEBRIS_ART,
-    &SPARSE_DEBRIS_ART, &GENERATOR_ART, &JELLYFISH_ART,   &JELLYFISH_ALT_ART, &LATTICE_ART,
+    nullptr,         &HERO_ART,          &HERO_ALT_ART,   &TRAP_ART,      &WALL_ART,          &ZOMBIE_ART,
+    &ZOMBIE_ALT_ART, &DYING_ART,         &FRAGMENTS_ART,  &FREEZER_ART,   &AMMO_ART,          &ZOMBIE_VARIANT_ART,
+    &ARROW_ART,      &KEY_ART,           &SPENT_TRAP_ART, &SMART_A_ART,   &SMART_A_ALT_ART,   &CUP_ART,
+    &CUP_ALT_ART,    &BULLET_V_ART,      &DOTTED_V_ART,   &BULLET_H_ART,  &DOTTED_H_ART,      &BURST_ART,
+    &DEBRIS_ART,     &SPARSE_DEBRIS_ART, &GENERATOR_ART,  &JELLYFISH_ART, &JELLYFISH_ALT_ART, &LATTICE_ART,
 };
 
 constexpr TileColours FIRST_COLOURS = {0,  -1, -1, -1, -1, 12, 12, -1, -1, -1, -1, 12, -1, -1,

@@ -146,9 +146,7 @@ int random_draw(World& w) { return vocab::next_random(*w.rng); }
 
 bool in_field(int x, int y) { return x >= 0 && x < FIELD_COLUMNS && y >= 0 && y < FIELD_ROWS; }
 
-int cell_at(const World& w, int x, int y) {
-    return in_field(x, y) ? w.field[x + FIELD_COLUMNS * y] : TILE_WALL;
-}
+int cell_at(const World& w, int x, int y) { return in_field(x, y) ? w.field[x + FIELD_COLUMNS * y] : TILE_WALL; }
 
 void set_cell(World& w, int x, int y, int t) {
     if (!in_field(x, y)) return;

@@ -22,10 +22,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"ESC", 27, 0x01},  {"ENTER", 13, 0x1C}, {"SPACE", 32, 0x39}, {"BS", 8, 0x0E},
-    {"TAB", 9, 0x0F},   {"UP", 0, 0x48},     {"DOWN", 0, 0x50},   {"LEFT", 0, 0x4B},
-    {"RIGHT", 0, 0x4D}, {"HOME", 0, 0x47},   {"END", 0, 0x4F},    {"PGUP", 0, 0x49},
-    {"PGDN", 0, 0x51},  {"INS", 0, 0x52},    {"DEL", 0, 0x53},
+    {"ESC", 27, 0x01}, {"ENTER", 13, 0x1C}, {"SPACE", 32, 0x39}, {"BS", 8, 0x0E},    {"TAB", 9, 0x0F},
+    {"UP", 0, 0x48},   {"DOWN", 0, 0x50},   {"LEFT", 0, 0x4B},   {"RIGHT", 0, 0x4D}, {"HOME", 0, 0x47},
+    {"END", 0, 0x4F},  {"PGUP", 0, 0x49},   {"PGDN", 0, 0x51},   {"INS", 0, 0x52},   {"DEL", 0, 0x53},
 };
 
 // Reads a double-quoted string starting at s[pos] (which must be '"').
@@ -78,7 +77,7 @@ bool parse_crc(const std::string& hex, uint32_t& crc) {
     if (hex.empty() || hex.size() > 8) return false;
     crc = 0;
     for (char ch : hex) {
-        const int d = ch >= '0' && ch <= '9' ? ch - '0'
+        const int d = ch >= '0' && ch <= '9'   ? ch - '0'
                       : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
                       : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
                                                : -1;
@@ -104,7 +103,10 @@ bool parse_expect(std::istringstream& in, ScriptCommand& c, std::string& why) {
 }
 
 int hex_digit(char ch) {
-    return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+    return ch >= '0' && ch <= '9'   ? ch - '0'
+           : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+           : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                    : -1;
 }
 
 // 0xHH at s[pos].
@@ -255,7 +257,8 @@ bool parse_session_command(const std::string& verb, std::istringstream& in, Pars
     if (verb == "polls" || verb == "tick") {
         c.kind = verb == "polls" ? K::Polls : K::Tick;
         if (!read_count(in, MAX_POLLS, c.count) || !nothing_more(in) || (c.kind == K::Polls && c.count == 0))
-            return why = verb + " needs a count of polls (" + (c.kind == K::Polls ? "1" : "0") + " to 1000000000)", false;
+            return why = verb + " needs a count of polls (" + (c.kind == K::Polls ? "1" : "0") + " to 1000000000)",
+                   false;
     } else if (verb == "clock") {
         c.kind = K::Clock;
         if (!read_count(in, TICKS_PER_DAY - 1, c.count) || !nothing_more(in))
@@ -298,7 +301,8 @@ bool parse_line(const std::string& line, ParseState& st, std::vector<ScriptComma
     if (st.session.present && verb == "wait")
         return why = "a session counts the program's polls (polls N) instead of waiting", false;
     const size_t before = out.size();
-    const bool ok = session_only(verb) ? parse_session_command(verb, in, st, out, why) : parse_event_line(line, out, why);
+    const bool ok =
+        session_only(verb) ? parse_session_command(verb, in, st, out, why) : parse_event_line(line, out, why);
     if (ok && st.session.present && st.ended && out.size() > before && out.back().kind != ScriptCommand::Kind::End &&
         !is_check(out.back().kind))
         return why = "after the end mark only snap, text, tiles, expect and crc", false;
@@ -344,7 +348,7 @@ bool parse_event_line(const std::string& line, std::vector<ScriptCommand>& out, 
         else if (button != "none") return why = "mouse button is left, right, both or none", false;
         out.push_back(c);
     } else if (verb == "snap" || verb == "text" || verb == "tiles") {
-        c.kind = verb == "snap" ? ScriptCommand::Kind::Snap
+        c.kind = verb == "snap"   ? ScriptCommand::Kind::Snap
                  : verb == "text" ? ScriptCommand::Kind::Text
                                   : ScriptCommand::Kind::Tiles;
         if (!read_file_name(in, verb, c, why)) return false;

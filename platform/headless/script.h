@@ -14,18 +14,18 @@ struct ScriptCommand {
     enum class Held { Absent, Bytes, TooLarge };
     Kind kind = Kind::Key;
     int line = 0;
-    uint8_t ascii = 0;      // Key
-    uint8_t scan = 0;       // Key
-    double wait = 0;        // Wait: amount in `unit`
-    char unit = 's';        // Wait: 's' seconds, 't' ticks, 'f' frames
-    int x = 0, y = 0;       // Mouse position; Expect row and column (1-based)
-    int buttons = 0;        // Mouse
-    std::string text;       // Snap/Text/Tiles: file; Expect: text
-    int colour = -1;        // Expect: colour or attribute to match, -1 = any
-    uint32_t crc = 0;       // Crc: CRC-32 of the screen's RGB bytes
-    uint64_t count = 0;     // Polls, Tick: polls; Clock: ticks; Retrace: 1 in retrace; File: size
+    uint8_t ascii = 0;         // Key
+    uint8_t scan = 0;          // Key
+    double wait = 0;           // Wait: amount in `unit`
+    char unit = 's';           // Wait: 's' seconds, 't' ticks, 'f' frames
+    int x = 0, y = 0;          // Mouse position; Expect row and column (1-based)
+    int buttons = 0;           // Mouse
+    std::string text;          // Snap/Text/Tiles: file; Expect: text
+    int colour = -1;           // Expect: colour or attribute to match, -1 = any
+    uint32_t crc = 0;          // Crc: CRC-32 of the screen's RGB bytes
+    uint64_t count = 0;        // Polls, Tick: polls; Clock: ticks; Retrace: 1 in retrace; File: size
     Held held = Held::Absent;  // File (text: its name)
-    std::string bytes;      // File: the contents
+    std::string bytes;         // File: the contents
 };
 
 // Bounds of a script: a wait of at most a virtual day in any unit (frames

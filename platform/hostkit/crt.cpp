@@ -77,7 +77,8 @@ void CrtLook::apply_row(uint32_t* row, int x0, int x1, uint32_t gain) const {
     for (; x < x1; ++x) {
         const auto& k = g[size_t(phase)];
         const uint32_t p = row[x];
-        row[x] = ((p & 0xFF) * k[0] >> 8) | (((p >> 8 & 0xFF) * k[1] >> 8) << 8) | (((p >> 16 & 0xFF) * k[2] >> 8) << 16);
+        row[x] =
+            ((p & 0xFF) * k[0] >> 8) | (((p >> 8 & 0xFF) * k[1] >> 8) << 8) | (((p >> 16 & 0xFF) * k[2] >> 8) << 16);
         phase = phase == 2 ? 0 : phase + 1;
     }
 }

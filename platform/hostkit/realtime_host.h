@@ -12,7 +12,7 @@ namespace platform {
 class RealTimeHost : public Host {
 public:
     static constexpr uint64_t FRAME_US = 1000000 / 60;
-    static constexpr uint64_t WORK_SLACK_US = 2000;  // charged work may run this far ahead of the clock
+    static constexpr uint64_t WORK_SLACK_US = 2000;      // charged work may run this far ahead of the clock
     static constexpr uint64_t BLINK_US = 16 * FRAME_US;  // the text cursor's half period
 
     // Short charges add up; the program sleeps once they are a little ahead

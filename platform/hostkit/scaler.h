@@ -190,7 +190,7 @@ private:
     int src_w_ = 0, src_h_ = 0, out_w_ = 0, out_h_ = 0;
     ScaleFactors f_;
     std::vector<Tap> across_, down_;
-    int repeat_ = 0;  // the whole factor across when the output is exactly that wide, else 0
+    int repeat_ = 0;                             // the whole factor across when the output is exactly that wide, else 0
     std::array<std::vector<uint32_t>, 2> rows_;  // source rows scaled across, out_w_ wide
     std::array<int, 2> cached_{-1, -1};          // which source row each holds
     int last_ = 0;

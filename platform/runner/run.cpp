@@ -44,10 +44,10 @@ struct Options {
     Speed speed = Speed::Max;
     bool look_given = false;
     Look look = Look::Plain;
-    std::string play;      // a session to watch in the window
-    int play_rate = 1;     // 0: as fast as it goes
+    std::string play;   // a session to watch in the window
+    int play_rate = 1;  // 0: as fast as it goes
     bool play_rate_given = false;
-    bool resume = false;   // the saved session, then live
+    bool resume = false;  // the saved session, then live
 };
 
 // Every host option once; a repeated one is refused as the tools refuse theirs.
@@ -61,8 +61,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         const bool known = a == "--headless" || a == "--help" || a == "-h" || a == "--version" || a == "--record" ||
-                           a == "--script" || a == "--speaker-log" || a == "--speed" || a == "--time" || a == "--look" ||
-                           a == "--play" || a == "--play-speed" || a == "--resume";
+                           a == "--script" || a == "--speaker-log" || a == "--speed" || a == "--time" ||
+                           a == "--look" || a == "--play" || a == "--play-speed" || a == "--resume";
         if (!known) return error = "unknown option '" + a + "'", false;
         if (!seen.insert(a == "-h" ? "--help" : a).second) return error = a + " is given twice", false;
         std::string v;
@@ -88,7 +88,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.play)) return false;
         } else if (a == "--play-speed") {
             if (!value(v)) return false;
-            if (v != "1" && v != "2" && v != "max") return error = "--play-speed wants 1, 2 or max, not '" + v + "'", false;
+            if (v != "1" && v != "2" && v != "max")
+                return error = "--play-speed wants 1, 2 or max, not '" + v + "'", false;
             o.play_rate = v == "max" ? 0 : std::stoi(v);
             o.play_rate_given = true;
         } else if (a == "--resume") {
@@ -113,23 +114,24 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
 }
 
 void print_help(const char* program, const char* title) {
-    std::printf("%s, in a window or headless.\n\n"
-                "usage: %s [OPTION]...\n"
-                "  --speed 8088|286|386|486|max  the pace of the PC (window: 386, headless: max)\n"
-                "  --record FILE                 write the session as a headless script\n"
-                "  --look crt|plain              scanlines and dot mask of a colour monitor (plain)\n"
-                "  --play FILE [--play-speed 2|max]  watch a session; a key takes over\n"
-                "  --resume                      go on from the session F12 saved\n"
-                "  --headless --script FILE      run FILE on a virtual clock without a window\n"
-                "  --time HH:MM:SS               the time of day the clock starts at\n"
-                "  --speaker-log FILE            every speaker change with its time (headless)\n"
-                "  --help, --version             this text; the version\n\n"
-                "In the window: Alt+Enter fullscreen and back; PrtSc saves the screen as shown\n"
-                "and as the mode's pixels (-raw.png); F12 saves the session so far for --resume\n"
-                "(in $XDG_DATA_HOME/dosgames/NAME.session). The picture is 4:3 with sharp scaling.\n"
-                "DOSGAMES_PRESENT=gpu or auto draws through SDL's renderer instead of the CPU;\n"
-                "SDL_VIDEODRIVER and SDL_AUDIODRIVER choose SDL's drivers.\n",
-                title, program);
+    std::printf(
+        "%s, in a window or headless.\n\n"
+        "usage: %s [OPTION]...\n"
+        "  --speed 8088|286|386|486|max  the pace of the PC (window: 386, headless: max)\n"
+        "  --record FILE                 write the session as a headless script\n"
+        "  --look crt|plain              scanlines and dot mask of a colour monitor (plain)\n"
+        "  --play FILE [--play-speed 2|max]  watch a session; a key takes over\n"
+        "  --resume                      go on from the session F12 saved\n"
+        "  --headless --script FILE      run FILE on a virtual clock without a window\n"
+        "  --time HH:MM:SS               the time of day the clock starts at\n"
+        "  --speaker-log FILE            every speaker change with its time (headless)\n"
+        "  --help, --version             this text; the version\n\n"
+        "In the window: Alt+Enter fullscreen and back; PrtSc saves the screen as shown\n"
+        "and as the mode's pixels (-raw.png); F12 saves the session so far for --resume\n"
+        "(in $XDG_DATA_HOME/dosgames/NAME.session). The picture is 4:3 with sharp scaling.\n"
+        "DOSGAMES_PRESENT=gpu or auto draws through SDL's renderer instead of the CPU;\n"
+        "SDL_VIDEODRIVER and SDL_AUDIODRIVER choose SDL's drivers.\n",
+        title, program);
 }
 
 int local_second_of_day() {
@@ -221,7 +223,7 @@ int run_window(const Options& o, const char* argv0, const char* title, const std
         return 2;
     }
     WindowSession window;
-    window.replay = o.resume ? WindowSession::Replay::Resume
+    window.replay = o.resume         ? WindowSession::Replay::Resume
                     : o.play.empty() ? WindowSession::Replay::None
                                      : WindowSession::Replay::Play;
     window.play_rate = o.play_rate;
@@ -259,8 +261,9 @@ int run_window(const Options& o, const char* argv0, const char* title, const std
         hooks.ended = [&window, &replayed, title, begun = std::chrono::steady_clock::now()] {
             window.go_live();
             if (std::getenv("DOSGAMES_SDL_STATS"))
-                std::fprintf(stderr, "%s: %s replayed in %.0f ms\n", title, replayed.c_str(),
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+                std::fprintf(
+                    stderr, "%s: %s replayed in %.0f ms\n", title, replayed.c_str(),
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         };
         player = std::make_unique<SessionPlayer>(m, script, SessionPlayer::Disk::KeepsOff, std::move(hooks));
         window.take_over = [&player] { player->let_go(); };
@@ -321,9 +324,11 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
         std::fprintf(stderr, "%s: %s\n", title, error.c_str());
-        std::fprintf(stderr, "usage: %s [--headless --script FILE] [--speed 8088|286|386|486|max] [--record FILE] "
-                             "[--look crt|plain] [--time HH:MM:SS] [--speaker-log FILE] [--play FILE [--play-speed 2|max]] "
-                             "[--resume]; --help tells more\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--headless --script FILE] [--speed 8088|286|386|486|max] [--record FILE] "
+                     "[--look crt|plain] [--time HH:MM:SS] [--speaker-log FILE] [--play FILE [--play-speed 2|max]] "
+                     "[--resume]; --help tells more\n",
+                     argv[0]);
         return 2;
     }
     if (o.help) return print_help(argv[0], title), 0;

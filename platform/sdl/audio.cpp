@@ -4,8 +4,7 @@
 
 namespace platform {
 
-SpeakerAudio::SpeakerAudio(Clock::time_point epoch)
-    : epoch_(epoch), feed_(AUDIO_RATE, AUDIO_LATENCY_US) {}
+SpeakerAudio::SpeakerAudio(Clock::time_point epoch) : epoch_(epoch), feed_(AUDIO_RATE, AUDIO_LATENCY_US) {}
 
 SpeakerAudio::~SpeakerAudio() {
     if (device_) SDL_CloseAudioDevice(device_);

@@ -11,16 +11,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/png.h"
-#include "platform/sdl/audio.h"
 #include "platform/hostkit/composer.h"
 #include "platform/hostkit/crt.h"
 #include "platform/hostkit/frame.h"
 #include "platform/hostkit/realtime_host.h"
+#include "platform/hostkit/scaler.h"
+#include "platform/machine.h"
+#include "platform/png.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/window_logic.h"
-#include "platform/hostkit/scaler.h"
 
 namespace platform {
 
@@ -121,7 +121,8 @@ struct MachineClock {
 
 class SdlHost final : public RealTimeHost {
 public:
-    SdlHost(std::string title, WindowSession* session) : title_(std::move(title)), epoch_(Clock::now()), session_(session) {}
+    SdlHost(std::string title, WindowSession* session)
+        : title_(std::move(title)), epoch_(Clock::now()), session_(session) {}
     ~SdlHost() override;
 
     bool start(std::string& error);
@@ -199,7 +200,7 @@ private:
     bool dirty_ = true;
     uint64_t next_poll_us_ = 0;
     uint64_t next_frame_us_ = 0;
-    OutputSize output_;             // the window's pixels the layout was made for
+    OutputSize output_;  // the window's pixels the layout was made for
     KeyTranslator keys_;
     std::unique_ptr<SpeakerAudio> audio_;
     bool ended_ = false;

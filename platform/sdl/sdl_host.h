@@ -14,9 +14,9 @@ namespace platform {
 struct WindowSession {
     enum class Replay { None, Play, Resume };
     Replay replay = Replay::None;
-    int play_rate = 1;                   // times the recorded pace; 0: as fast as it goes
-    std::function<void()> take_over;     // a key during --play: the replay lets go
-    std::function<void()> save;          // F12: saves the session so far
+    int play_rate = 1;                // times the recorded pace; 0: as fast as it goes
+    std::function<void()> take_over;  // a key during --play: the replay lets go
+    std::function<void()> save;       // F12: saves the session so far
     // Set by the host: the replay has ended; a notice to show.
     std::function<void()> go_live;
     std::function<void(const std::string&)> notify;

@@ -88,7 +88,8 @@ inline void draw_end_line(uint32_t* out, int pitch, int w, int h) {
         const uint8_t* glyph = font_8x8(uint8_t(END_LINE[i]));
         for (int r = 0; r < 8 && y0 + r < h; ++r)
             for (int k = 0; k < 8; ++k)
-                if ((glyph[r] & (0x80 >> k)) && x0 + i * 8 + k < w) out[size_t(y0 + r) * pitch + x0 + i * 8 + k] = END_LINE_INK;
+                if ((glyph[r] & (0x80 >> k)) && x0 + i * 8 + k < w)
+                    out[size_t(y0 + r) * pitch + x0 + i * 8 + k] = END_LINE_INK;
     }
 }
 

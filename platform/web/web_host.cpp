@@ -42,7 +42,7 @@ namespace platform {
 namespace {
 
 constexpr uint64_t FRAME_SLACK_US = 4000;
-constexpr uint64_t YIELD_US = RealTimeHost::FRAME_US;   // a busy program lets the page run this often
+constexpr uint64_t YIELD_US = RealTimeHost::FRAME_US;  // a busy program lets the page run this often
 constexpr uint64_t IDLE_LIMIT_US = 1000000;
 constexpr int SCALE_LIMIT = 1 << 20;
 constexpr int MAX_EVENT_INTS = 8;
@@ -123,7 +123,7 @@ private:
     bool dirty_ = true;
     uint64_t next_frame_us_ = 0;
     uint64_t next_yield_us_ = 0;
-    bool resuming_ = false;     // a kept session replays on the virtual clock
+    bool resuming_ = false;  // a kept session replays on the virtual clock
     uint64_t virtual_now_ = 0;
     double next_resume_yield_ms_ = 0;
     bool ended_ = false;

@@ -185,7 +185,8 @@ TEST(DrawPiece, CgaCodes) {
     };
     for (Case c : {Case{2, 0}, Case{3, 1}, Case{4, 2}, Case{5, 3}, Case{7, 6}}) {
         draw_piece(f.shell, 3, 3, c.code);
-        EXPECT_TRUE(shows_bitmap(f, square_position(f.shell.geometry, 3, 3), working_bitmap(f.shell, c.bitmap))) << c.code;
+        EXPECT_TRUE(shows_bitmap(f, square_position(f.shell.geometry, 3, 3), working_bitmap(f.shell, c.bitmap)))
+            << c.code;
     }
     // An empty light square is a dotted fill, not a bitmap.
     draw_piece(f.shell, 3, 3, 6);
@@ -276,9 +277,9 @@ TEST(PointerToSquare, PixelsToSquaresWithTheFlipUndone) {
     struct Case {
         int x, y, flipped, square;
     };
-    for (Case c : {Case{8, 1, 0, 11}, Case{63, 41, 0, 11}, Case{64, 42, 0, 22}, Case{455, 328, 0, 88},
-                   Case{456, 100, 0, 0}, Case{100, 329, 0, 0}, Case{2, 1, 0, 11}, Case{8, 1, 1, 88},
-                   Case{455, 328, 1, 11}, Case{64, 1, 1, 87}}) {
+    for (Case c :
+         {Case{8, 1, 0, 11}, Case{63, 41, 0, 11}, Case{64, 42, 0, 22}, Case{455, 328, 0, 88}, Case{456, 100, 0, 0},
+          Case{100, 329, 0, 0}, Case{2, 1, 0, 11}, Case{8, 1, 1, 88}, Case{455, 328, 1, 11}, Case{64, 1, 1, 87}}) {
         f.shell.geometry.board_flipped = int16_t(c.flipped);
         EXPECT_EQ(pointer_to_square(f.shell, c.x, c.y), c.square) << c.x << "," << c.y << " flip " << c.flipped;
     }
@@ -313,7 +314,10 @@ TEST(Description, ANewGameGetsItsOwnStartOriginSquaresAndPanel) {
         .start_height = 5,
         .x0 = 3,
         .y0 = 4,
-        .pictures = {.squares = {.planar = {5, 30}, .cga = {5, 16}, .large_planar = {4, 20}, .large_cga = {4, 12},
+        .pictures = {.squares = {.planar = {5, 30},
+                                 .cga = {5, 16},
+                                 .large_planar = {4, 20},
+                                 .large_cga = {4, 12},
                                  .large_width = 6}},
         .panel_texts = TEXTS,
     };

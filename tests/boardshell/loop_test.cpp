@@ -161,7 +161,8 @@ TEST(Mouse, MenuReleaseOverAboutShowsThePagesThenTheBoard) {
     const uint8_t* man = working_bitmap(f.shell, 3);
     const int x = b.square_bytes * 4, y = b.square_rows / 2, offset = y * b.square_bytes + x / 8;
     int colour = 0;
-    for (int plane = 0; plane < 4; ++plane) colour |= (man[plane * b.square_bytes * b.square_rows + offset] >> (7 - x % 8) & 1) << plane;
+    for (int plane = 0; plane < 4; ++plane)
+        colour |= (man[plane * b.square_bytes * b.square_rows + offset] >> (7 - x % 8) & 1) << plane;
     EXPECT_EQ(piece_after, colour);
 }
 
@@ -512,8 +513,9 @@ struct BlinkSeen : FakeGame {
 TEST(CommandLoop, TheDraughtsLoopsBlinkOnAPassWithAKeyToo) {
     // TALVEN and QUARN blink on every poll; TORNIX and BELMOR only while no
     // key is there.
-    for (auto [program, key, blinks] : {std::tuple{Program::Talven, 'd', true}, std::tuple{Program::Quarn, 'd', true},
-                                        std::tuple{Program::Tornix, 'c', false}, std::tuple{Program::Belmor, 'd', false}}) {
+    for (auto [program, key, blinks] :
+         {std::tuple{Program::Talven, 'd', true}, std::tuple{Program::Quarn, 'd', true},
+          std::tuple{Program::Tornix, 'c', false}, std::tuple{Program::Belmor, 'd', false}}) {
         const int end_key = program == Program::Quarn ? vocab::KEY_ESC : CTRL_C;  // QUARN ignores CTRL-C
         Loop f(program);
         BlinkSeen seen;

@@ -23,7 +23,8 @@ TEST(MenuLabel, PrintsExactlyNCharacters) {
         int n;
         const char* shown;
     };
-    for (Case c : {Case{"Abc[x]", 6, "Abc   |"}, Case{"Abcdefgh[x]", 4, "Abcd|"}, Case{"[x]", 3, "   |"}, Case{"Ab", 4, "Ab  |"}}) {
+    for (Case c : {Case{"Abc[x]", 6, "Abc   |"}, Case{"Abcdefgh[x]", 4, "Abcd|"}, Case{"[x]", 3, "   |"},
+                   Case{"Ab", 4, "Ab  |"}}) {
         MenuFixture f;
         console::set_cursor(1, 4);
         menu_label(c.s, '[', c.n);

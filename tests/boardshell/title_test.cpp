@@ -75,7 +75,8 @@ TEST(TitleBorder, DrawsTheRingInOrderOneNumberASquare) {
         for (int c = 1; c <= TITLE_COLUMNS; ++c)
             for (int r : {1, TITLE_ROWS}) EXPECT_EQ(f.image_at(c, r), expected[c][r]) << int(p) << " " << c << "," << r;
         for (int r = 2; r < TITLE_ROWS; ++r)
-            for (int c : {1, TITLE_COLUMNS}) EXPECT_EQ(f.image_at(c, r), expected[c][r]) << int(p) << " " << c << "," << r;
+            for (int c : {1, TITLE_COLUMNS})
+                EXPECT_EQ(f.image_at(c, r), expected[c][r]) << int(p) << " " << c << "," << r;
         EXPECT_EQ(console::input.seed, state);
     }
 }
@@ -182,11 +183,13 @@ TEST(HelpPages, SmallBitmapsAndTheRingOnEachPageThenTheBoardSet) {
     std::vector<int> square_bytes, corner_images;
     std::vector<std::string> rows;
     auto note = [&] {
-        f.then([&] {
-            square_bytes.push_back(f.shell.pieces.square_bytes);
-            corner_images.push_back(f.image_at(1, 1));
-            rows.push_back(f.text_at(3, 1, 18));
-        }, 50'000);
+        f.then(
+            [&] {
+                square_bytes.push_back(f.shell.pieces.square_bytes);
+                corner_images.push_back(f.image_at(1, 1));
+                rows.push_back(f.text_at(3, 1, 18));
+            },
+            50'000);
     };
     note();
     f.key(vocab::KEY_SPACE);
@@ -206,11 +209,13 @@ TEST(ShowHints, TalvensTwoRowsAndTheBoardAgain) {
     const int16_t squares[] = {11, 23};
     std::string during13, during14;
     int solid = -1;
-    f.then([&] {
-        during13 = f.text_at(13, console::display.status_column, 10);
-        during14 = f.text_at(14, console::display.status_column, 12);
-        solid = f.pixel(8 + 2 * 56 + 20, 1 + 41 + 20);
-    }, 50'000);
+    f.then(
+        [&] {
+            during13 = f.text_at(13, console::display.status_column, 10);
+            during14 = f.text_at(14, console::display.status_column, 12);
+            solid = f.pixel(8 + 2 * 56 + 20, 1 + 41 + 20);
+        },
+        50'000);
     f.key(vocab::KEY_SPACE);
     show_hints(f.shell, squares, 2);
     EXPECT_EQ(during13, "Try THESE!");
@@ -252,11 +257,13 @@ TEST(ShowHintPrompt, OneRowSweepSpaceThenTheRowClearedBeforeTheBoard) {
         std::string during;
         int colour = -1;
         size_t sounds = 0;
-        f.then([&] {
-            during = f.text_at(5, 60, 21);
-            colour = f.machine.video.text_colour(59, 4);
-            sounds = f.speaker.size();
-        }, 600'000);
+        f.then(
+            [&] {
+                during = f.text_at(5, 60, 21);
+                colour = f.machine.video.text_colour(59, 4);
+                sounds = f.speaker.size();
+            },
+            600'000);
         f.key(vocab::KEY_SPACE);
         show_hint_prompt(f.shell, 5);
         EXPECT_EQ(during, "Try THESE! Hit SPACE.");
@@ -286,12 +293,14 @@ TEST(TextHelpPages, EachPageInItsColourWithTheRingThenTheBoardSet) {
         std::vector<std::string> rows, prompts;
         std::vector<int> colours, corners;
         for (int i = 0; i < c.count; ++i) {
-            f.then([&] {
-                rows.push_back(f.text_at(3, 1, 18));
-                prompts.push_back(f.text_at(22, 6, 42));
-                colours.push_back(f.machine.video.text_colour(0, 2));
-                corners.push_back(f.image_at(1, 1));
-            }, 1'500'000);
+            f.then(
+                [&] {
+                    rows.push_back(f.text_at(3, 1, 18));
+                    prompts.push_back(f.text_at(22, 6, 42));
+                    colours.push_back(f.machine.video.text_colour(0, 2));
+                    corners.push_back(f.image_at(1, 1));
+                },
+                1'500'000);
             f.key(vocab::KEY_SPACE);
         }
         show_text_help_pages(f.shell, pages, c.count, c.colour);
@@ -346,8 +355,8 @@ TEST(TitleBitmaps, BallsAreRoundOnTheScreen) {
             return i < 0 ? 0 : ball_shape::pixel_of(working_bitmap(f.shell, i), bytes, rows, planar, x, y);
         };
         for (int i : {1, 2}) {
-            const auto shape = ball_shape::measure(width, rows, c.pixel_ratio,
-                                                   [&](int x, int y) { return colour(i, x, y) != colour(c.reference, x, y); });
+            const auto shape = ball_shape::measure(
+                width, rows, c.pixel_ratio, [&](int x, int y) { return colour(i, x, y) != colour(c.reference, x, y); });
             const std::string what = std::to_string(int(c.program)) + " adapter " + std::to_string(c.adapter) +
                                      " image " + std::to_string(i);
             ASSERT_TRUE(shape.found) << what;

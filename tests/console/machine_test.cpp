@@ -133,8 +133,7 @@ TEST_F(DosFiles, WriteOnAFullDiskReportsTheBytesWrittenAndKeepsTheOldFile) {
             EXPECT_EQ(machine.dos_write(h, data, 100), c.written) << c.room;
         }
         EXPECT_EQ(machine.dos_close(h), -1) << c.room;
-        EXPECT_EQ(directory_names(), c.old ? std::vector<std::string>{"full"} : std::vector<std::string>{})
-            << c.room;
+        EXPECT_EQ(directory_names(), c.old ? std::vector<std::string>{"full"} : std::vector<std::string>{}) << c.room;
         if (c.old) {
             EXPECT_EQ(file_text("full"), "old file");
         }

@@ -186,10 +186,10 @@ std::string with_crc(const std::string& session, uint32_t crc) {
 
 TEST(Recording, ReplaysHeadlessToTheSameScreen) {
     const std::vector<Event> events = {
-        {700'000, true, 'a', 0, 0, 0, 0},      {700'000, true, 'b', 0, 0, 0, 0},  // typed ahead
-        {1'234'567, false, 0, 0, 100, 50, 1},  {1'300'001, true, 0, 0x3B, 0, 0, 0},  // F1: a scan code
-        {2'000'000, true, 13, 0x1C, 0, 0, 0},  {2'950'000, false, 0, 0, 320, 200, 0},
-        {3'500'003, true, 'z', 0, 0, 0, 0},    {4'000'000, true, 27, 0x01, 0, 0, 0},
+        {700'000, true, 'a', 0, 0, 0, 0},     {700'000, true, 'b', 0, 0, 0, 0},     // typed ahead
+        {1'234'567, false, 0, 0, 100, 50, 1}, {1'300'001, true, 0, 0x3B, 0, 0, 0},  // F1: a scan code
+        {2'000'000, true, 13, 0x1C, 0, 0, 0}, {2'950'000, false, 0, 0, 320, 200, 0},
+        {3'500'003, true, 'z', 0, 0, 0, 0},   {4'000'000, true, 27, 0x01, 0, 0, 0},
     };
     const Recorded live = record(echo_program, events);
     const Replayed r = replay(with_crc(live.session, live.crc), echo_program);
@@ -204,9 +204,8 @@ TEST(Recording, ReplaysHeadlessToTheSameScreen) {
 // the replay gives the same readings at the same polls, so the timed loop
 // counts the same steps although the headless clock would count others.
 TEST(Recording, ATimedLoopCountsTheSameStepsInTheReplay) {
-    const std::vector<Event> events = {{300'000, true, 'g', 0, 0, 0, 0},
-                                       {900'000, true, 'g', 0, 0, 0, 0},
-                                       {1'500'000, true, 27, 1, 0, 0, 0}};
+    const std::vector<Event> events = {
+        {300'000, true, 'g', 0, 0, 0, 0}, {900'000, true, 'g', 0, 0, 0, 0}, {1'500'000, true, 27, 1, 0, 0, 0}};
     for (uint64_t poll_us : {1, 7, 31}) {
         const Recorded live = record(timed_program, events, poll_us);
         const Replayed r = replay(with_crc(live.session, live.crc), timed_program);
@@ -258,8 +257,9 @@ TEST(Recording, AReplayStopsWhereTheRecordingRunsOutOrParts) {
         for (size_t i = 0; i < keep; ++i) cut += lines[i] + "\n";
         const Replayed r = replay(cut, timed_program);
         EXPECT_EQ(r.failures, 1) << keep;
-        EXPECT_NE(r.error.find("script line " + std::to_string(keep) + ": the recording ends here without its end mark"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.error.find("script line " + std::to_string(keep) + ": the recording ends here without its end mark"),
+            std::string::npos)
             << keep << ": " << r.error;
     }
     // A clock the recording never read is not held.
@@ -316,9 +316,8 @@ TEST(Recording, AFailedWriteOfTheRecordingIsReportedAndKeepsWhatWasWritten) {
 // The replay sounds the same tones, each as long, as the window did.
 TEST(Recording, TheReplaySoundsTheSameTones) {
     ScratchDirectory where("record_sound_");
-    const std::vector<Event> events = {{310'000, true, '3', 0, 0, 0, 0},
-                                       {1'234'000, true, '5', 0, 0, 0, 0},
-                                       {2'000'000, true, 27, 1, 0, 0, 0}};
+    const std::vector<Event> events = {
+        {310'000, true, '3', 0, 0, 0, 0}, {1'234'000, true, '5', 0, 0, 0, 0}, {2'000'000, true, 27, 1, 0, 0, 0}};
     std::vector<std::string> live_tones;
     std::string session;
     {
@@ -327,8 +326,9 @@ TEST(Recording, TheReplaySoundsTheSameTones) {
         uint64_t on_at = 0;
         host.on_speaker = [&](const platform::SpeakerEvent& e) {
             if (e.on) on_at = e.time_us;
-            else live_tones.push_back(std::to_string(e.divisor) + " for " +
-                                      std::to_string((e.time_us - on_at + 27472) / 54925) + " ticks");
+            else
+                live_tones.push_back(std::to_string(e.divisor) + " for " +
+                                     std::to_string((e.time_us - on_at + 27472) / 54925) + " ticks");
         };
         platform::Machine m{host, 14 * 3600 + 3 * 60 + 7};
         recorder.begin(m, {"ECHO", "test", platform::Speed::Max, 14 * 3600 + 3 * 60 + 7});
@@ -359,8 +359,9 @@ TEST(Recording, TheReplaySoundsTheSameTones) {
         std::string what;
         words >> at >> what;
         if (what == "on") words >> divisor, on_at = at;
-        else replayed.push_back(std::to_string(divisor) + " for " + std::to_string(int((at - on_at) / 0.054925 + 0.5)) +
-                                " ticks");
+        else
+            replayed.push_back(std::to_string(divisor) + " for " + std::to_string(int((at - on_at) / 0.054925 + 0.5)) +
+                               " ticks");
     }
     EXPECT_EQ(replayed, live_tones);
 }

@@ -9,7 +9,9 @@ using namespace console;
 
 TEST(PauseSpace, OnlySpaceContinues) {
     ConsoleFixture f(Program::Genola);
-    f.type("\r\x1b" "a\x03");
+    f.type(
+        "\r\x1b"
+        "a\x03");
     f.press(0, 0x3B);
     f.type(" x");
     text_screen(0x0E, 0);
@@ -106,7 +108,8 @@ TEST(OrderForm, TypingAreaFromRowTenLeavesTheFormWhole) {
     f.type(typed + "\x1b");
     ASSERT_EQ(order_form(), 0);
     for (int row = 1; row <= 9; ++row) EXPECT_EQ(f.row_text(row), form[size_t(row - 1)]) << "row " << row;
-    for (int row = 10; row <= 25; ++row) EXPECT_EQ(f.row_text(row, 1, 79), std::string(79, char('a' + row - 10))) << "row " << row;
+    for (int row = 10; row <= 25; ++row)
+        EXPECT_EQ(f.row_text(row, 1, 79), std::string(79, char('a' + row - 10))) << "row " << row;
 }
 
 TEST(Notice, NamesTheProgramAndWaitsForSpaceWithoutAPrompt) {

@@ -169,11 +169,12 @@ TEST_F(ScriptFile, AFailedWriteIsAFailedRun) {
 TEST(Script, ReadsASession) {
     platform::Script s;
     std::string error;
-    ASSERT_TRUE(platform::parse_script("session \"CAPTAIN ZORB\" build \"1.0\" speed 286 start 23:59:58\n"
-                                       "file \"GAME.DAT\" 5\ndata aGVsbG8=\nfile \"X\" absent\nfile \"Y\" too-large\n"
-                                       "clock 1573039\npolls 7\ntick 0\nretrace on\nkey 0x00/0x85\nkey 0xB0\n"
-                                       "mouse 1 2 both\nend\ncrc 1\n",
-                                       s, error))
+    ASSERT_TRUE(
+        platform::parse_script("session \"CAPTAIN ZORB\" build \"1.0\" speed 286 start 23:59:58\n"
+                               "file \"GAME.DAT\" 5\ndata aGVsbG8=\nfile \"X\" absent\nfile \"Y\" too-large\n"
+                               "clock 1573039\npolls 7\ntick 0\nretrace on\nkey 0x00/0x85\nkey 0xB0\n"
+                               "mouse 1 2 both\nend\ncrc 1\n",
+                               s, error))
         << error;
     EXPECT_TRUE(s.session.present);
     EXPECT_EQ(s.session.program, "CAPTAIN ZORB");
@@ -197,19 +198,20 @@ TEST(Script, BadSessionLinesAreNamed) {
         std::string source;
         const char* error;
     };
-    for (const Case& c : {Case{"polls 3\n", "line 1: 'polls' belongs to a session"},
-                          Case{"key a\n" + head, "line 2: session must be the first command"},
-                          Case{head + "wait 1s\n", "line 2: a session counts the program's polls"},
-                          Case{head + "polls 0\n", "line 2: polls needs a count"},
-                          Case{head + "clock 1573040\n", "line 2: clock needs a tick count"},
-                          Case{head + "data aGVsbG8=\n", "line 2: data belongs after a file line"},
-                          Case{head + "file \"A\" 4\ndata aGVsbG8=\n", "line 3: data runs past the file's size"},
-                          Case{head + "file \"A\" 9\ndata aGVsbG8=\npolls 1\n", "line 4: file 'A' has 5 of its 9 bytes"},
-                          Case{head + "file \"A\" 9\n", "line 3: file 'A' has 0 of its 9 bytes"},
-                          Case{head + "end\nkey a\n", "line 3: after the end mark only"},
-                          Case{head + "retrace maybe\n", "line 2: retrace is on or off"},
-                          Case{"session \"T\" build \"1\" speed 99 start 12:00:00\n", "line 1: session speed"},
-                          Case{"session \"T\" build \"1\" speed max start 24:00:00\n", "line 1: session start"}}) {
+    for (const Case& c :
+         {Case{"polls 3\n", "line 1: 'polls' belongs to a session"},
+          Case{"key a\n" + head, "line 2: session must be the first command"},
+          Case{head + "wait 1s\n", "line 2: a session counts the program's polls"},
+          Case{head + "polls 0\n", "line 2: polls needs a count"},
+          Case{head + "clock 1573040\n", "line 2: clock needs a tick count"},
+          Case{head + "data aGVsbG8=\n", "line 2: data belongs after a file line"},
+          Case{head + "file \"A\" 4\ndata aGVsbG8=\n", "line 3: data runs past the file's size"},
+          Case{head + "file \"A\" 9\ndata aGVsbG8=\npolls 1\n", "line 4: file 'A' has 5 of its 9 bytes"},
+          Case{head + "file \"A\" 9\n", "line 3: file 'A' has 0 of its 9 bytes"},
+          Case{head + "end\nkey a\n", "line 3: after the end mark only"},
+          Case{head + "retrace maybe\n", "line 2: retrace is on or off"},
+          Case{"session \"T\" build \"1\" speed 99 start 12:00:00\n", "line 1: session speed"},
+          Case{"session \"T\" build \"1\" speed max start 24:00:00\n", "line 1: session start"}}) {
         platform::Script s;
         std::string error;
         EXPECT_FALSE(platform::parse_script(c.source, s, error)) << c.source;

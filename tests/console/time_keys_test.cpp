@@ -49,15 +49,15 @@ TEST(TimeOfDay, TwoDigitsEachWithinTheDayAndNothingElse) {
         const char* text;
         int seconds;
     };
-    for (const Good& g : {Good{"00:00:00", 0}, Good{"23:59:59", 86399}, Good{"10:00:00", 36000},
-                          Good{"01:02:03", 3723}}) {
+    for (const Good& g :
+         {Good{"00:00:00", 0}, Good{"23:59:59", 86399}, Good{"10:00:00", 36000}, Good{"01:02:03", 3723}}) {
         int seconds = -1;
         EXPECT_TRUE(platform::parse_time_of_day(g.text, seconds)) << g.text;
         EXPECT_EQ(seconds, g.seconds) << g.text;
     }
-    for (const char* bad : {"4294967308:00:00", " 1: 2: 3", "+1:+2:+3", "-0:00:00", "1:02:03", "01:2:03",
-                            "24:00:00", "12:60:00", "12:00:60", "12:00:00 ", "12:00:000", "12-00-00", "",
-                            "12:00", "ab:cd:ef", "99:99:99"}) {
+    for (const char* bad :
+         {"4294967308:00:00", " 1: 2: 3", "+1:+2:+3", "-0:00:00", "1:02:03", "01:2:03", "24:00:00", "12:60:00",
+          "12:00:60", "12:00:00 ", "12:00:000", "12-00-00", "", "12:00", "ab:cd:ef", "99:99:99"}) {
         int seconds = 77;
         EXPECT_FALSE(platform::parse_time_of_day(bad, seconds)) << bad;
         EXPECT_EQ(seconds, 77) << bad;

@@ -45,8 +45,8 @@ constexpr uint64_t PICTURE_PIXELS = 349ull * 640;
 TEST(PictureSpeed, EachStepAddsItsPixelCostToTheMaximumSpeedsTime) {
     const uint64_t at_max = draw_picture(platform::Speed::Max).picture_us;
     uint64_t previous = UINT64_MAX;
-    for (platform::Speed s : {platform::Speed::PC_8088, platform::Speed::AT_286, platform::Speed::PC_386,
-                              platform::Speed::PC_486}) {
+    for (platform::Speed s :
+         {platform::Speed::PC_8088, platform::Speed::AT_286, platform::Speed::PC_386, platform::Speed::PC_486}) {
         const uint64_t t = draw_picture(s).picture_us;
         const uint64_t expected = at_max + PICTURE_PIXELS * pixel_ns(s) / 1000;
         // Whole microseconds are charged as the rows are polled.

@@ -160,10 +160,14 @@ TEST(Scaler, RowsAtATimeGiveThePixelsOfTheTaps) {
         int src_w, src_h, out_w, out_h;
         Rect changed;
     } cases[] = {
-        {640, 350, 1280, 960, {37, 100, 61, 29}}, {640, 350, 1920, 1440, {600, 340, 40, 10}},
-        {320, 200, 1280, 960, {0, 0, 5, 3}},      {640, 480, 1280, 960, {1, 1, 638, 478}},
-        {640, 350, 1000, 750, {333, 17, 9, 200}}, {640, 200, 2560, 1920, {100, 50, 3, 3}},
-        {7, 5, 23, 17, {2, 1, 3, 3}},             {640, 350, 640, 480, {0, 349, 640, 1}},
+        {640, 350, 1280, 960, {37, 100, 61, 29}},
+        {640, 350, 1920, 1440, {600, 340, 40, 10}},
+        {320, 200, 1280, 960, {0, 0, 5, 3}},
+        {640, 480, 1280, 960, {1, 1, 638, 478}},
+        {640, 350, 1000, 750, {333, 17, 9, 200}},
+        {640, 200, 2560, 1920, {100, 50, 3, 3}},
+        {7, 5, 23, 17, {2, 1, 3, 3}},
+        {640, 350, 640, 480, {0, 349, 640, 1}},
     };
     uint32_t seed = 1;
     auto random_fill = [&seed](std::vector<uint32_t>& v, int w, const Rect& r) {
@@ -182,7 +186,8 @@ TEST(Scaler, RowsAtATimeGiveThePixelsOfTheTaps) {
             const std::vector<uint32_t> expected = reference_scale(src, c.src_w, c.src_h, c.out_w, c.out_h);
             size_t wrong = 0;
             for (size_t i = 0; i < expected.size(); ++i) wrong += out.pixels[i] != expected[i];
-            EXPECT_EQ(wrong, 0u) << c.src_w << "x" << c.src_h << " to " << c.out_w << "x" << c.out_h << (pass ? ", changed" : "");
+            EXPECT_EQ(wrong, 0u) << c.src_w << "x" << c.src_h << " to " << c.out_w << "x" << c.out_h
+                                 << (pass ? ", changed" : "");
         }
     }
 }

@@ -1,11 +1,10 @@
 // The generation from the piece bits against the scan over the squares, on
 // random positions of every board size and corner colour: the same moves
 // in the same order, the same counts, and bits that follow the squares.
-#include "fixtures.h"
-
 #include <random>
 #include <string>
 
+#include "fixtures.h"
 #include "games/quarn/perft.h"
 
 using namespace quarn;
@@ -124,7 +123,8 @@ TEST(QuarnBitMoves, EachDiagonalStepIsOneShift) {
         set_position(b, "", MODE_NORMAL, shape.width, shape.height, shape.parity);
         const BitLayout& l = b.bits;
         EXPECT_EQ(__builtin_popcountll(l.playable), b.playable_count) << shape.name();
-        const int steps[4][2] = {{b.NW, -l.long_step}, {b.NE, -l.short_step}, {b.SW, l.short_step}, {b.SE, l.long_step}};
+        const int steps[4][2] = {
+            {b.NW, -l.long_step}, {b.NE, -l.short_step}, {b.SW, l.short_step}, {b.SE, l.long_step}};
         int previous = 64;
         for (int n = 1; n <= b.playable_count; ++n) {
             const int square = b.playable_squares[n], k = l.bit_of[square];

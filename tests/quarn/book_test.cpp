@@ -1,10 +1,10 @@
-#include "fixtures.h"
+#include "games/quarn/book.h"
 
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
-#include "games/quarn/book.h"
+#include "fixtures.h"
 
 using namespace quarn;
 using quarn_test::set_position;
@@ -90,12 +90,9 @@ TEST(QuarnBook, OnlyForTheStandardNormalGameFromTheStart) {
         bool applies;
     };
     const Case cases[] = {
-        {"standard", MODE_NORMAL, 0, 12, false, true},
-        {"kamikazi", MODE_KAMIKAZI, 0, 12, false, false},
-        {"king race", MODE_KING_RACE, 0, 12, false, false},
-        {"other corner", MODE_NORMAL, 1, 12, false, false},
-        {"fewer men", MODE_NORMAL, 0, 11, false, false},
-        {"set-up position", MODE_NORMAL, 0, 12, true, false},
+        {"standard", MODE_NORMAL, 0, 12, false, true},      {"kamikazi", MODE_KAMIKAZI, 0, 12, false, false},
+        {"king race", MODE_KING_RACE, 0, 12, false, false}, {"other corner", MODE_NORMAL, 1, 12, false, false},
+        {"fewer men", MODE_NORMAL, 0, 11, false, false},    {"set-up position", MODE_NORMAL, 0, 12, true, false},
     };
     for (const Case& c : cases) {
         Board b;

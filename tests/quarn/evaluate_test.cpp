@@ -1,6 +1,6 @@
-#include "fixtures.h"
-
 #include "games/quarn/evaluate.h"
+
+#include "fixtures.h"
 
 using namespace quarn;
 using quarn_test::set_position;
@@ -65,14 +65,8 @@ TEST(QuarnEvaluate, BackRowPatterns) {
         int score;
     };
     const Case cases[] = {
-        {"", 0},
-        {"W:W32:B28", 20},
-        {"W:W32,30:B9", 16},
-        {"W:W32,31,27:B9", 12},
-        {"W:W30,31,26:B21", 24},
-        {"W:W5:B1", -20},
-        {"W:W24:B1,3", -16},
-        {"W:W12:B3,2,7", -24},
+        {"", 0},          {"W:W32:B28", 20},   {"W:W32,30:B9", 16},   {"W:W32,31,27:B9", 12}, {"W:W30,31,26:B21", 24},
+        {"W:W5:B1", -20}, {"W:W24:B1,3", -16}, {"W:W12:B3,2,7", -24},
     };
     for (const Case& c : cases) {
         Board b;
@@ -87,14 +81,8 @@ TEST(QuarnEvaluate, DoubleCornersHoldAKingAndAnEmptySquare) {
         int score;
     };
     const Case cases[] = {
-        {"W:W21,22,23:BK1", -16},
-        {"W:W21,22,23:BK5", -16},
-        {"W:W21,22,23:BK1,K28", -32},
-        {"W:W21,22,23:BK1,K5", 0},
-        {"B:WK28:B10,11,12", 16},
-        {"B:WK32:B10,11,12", 16},
-        {"B:WK32,21:BK10,11", 0},
-        {"W:W21,22:B1", 0},
+        {"W:W21,22,23:BK1", -16}, {"W:W21,22,23:BK5", -16}, {"W:W21,22,23:BK1,K28", -32}, {"W:W21,22,23:BK1,K5", 0},
+        {"B:WK28:B10,11,12", 16}, {"B:WK32:B10,11,12", 16}, {"B:WK32,21:BK10,11", 0},     {"W:W21,22:B1", 0},
     };
     for (const Case& c : cases) {
         Board b;

@@ -17,8 +17,8 @@ namespace quarn_test {
 
 // A board of the given size and mode holding the FEN's position (the start
 // position when the FEN is empty).
-inline void set_position(quarn::Board& b, const std::string& fen, int16_t mode = quarn::MODE_NORMAL,
-                         int width = 8, int height = 8, int parity = 0) {
+inline void set_position(quarn::Board& b, const std::string& fen, int16_t mode = quarn::MODE_NORMAL, int width = 8,
+                         int height = 8, int parity = 0) {
     b.settings = quarn::Settings{};
     b.settings.board_width = static_cast<int16_t>(width);
     b.settings.board_height = static_cast<int16_t>(height);

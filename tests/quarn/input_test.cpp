@@ -1,10 +1,10 @@
-#include "fixtures.h"
+#include "games/quarn/input.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "games/quarn/input.h"
+#include "fixtures.h"
 #include "vocab/keys.h"
 
 using namespace quarn;
@@ -51,9 +51,9 @@ struct InputCase {
     std::vector<int> keys;
     std::vector<int> click_numbers;
     int completed;
-    const char* message;          // nullptr: none
-    std::vector<int> now_empty;   // square numbers
-    int landed, landed_code;      // square number and code after the input
+    const char* message;         // nullptr: none
+    std::vector<int> now_empty;  // square numbers
+    int landed, landed_code;     // square number and code after the input
 };
 
 TEST(QuarnInput, Moves) {
@@ -69,7 +69,15 @@ TEST(QuarnInput, Moves) {
         {"a direction with a piece in it jumps", "B:W19,18:B15", 15, {'7'}, {}, 1, nullptr, {15, 19}, 24, BLACK_MAN},
         {"a click gives the destination", "B:W19,18:B15", 15, {}, {22}, 1, nullptr, {15, 18}, 22, BLACK_MAN},
         {"a whole sequence without keys", "B:W19,27:B15", 15, {}, {}, 1, nullptr, {15, 19, 24, 27}, 31, BLACK_KING},
-        {"ESC in a sequence keeps the jumps", "B:W15,23,22:B11", 11, {vocab::KEY_ESC}, {}, 0, nullptr, {11, 15}, 18,
+        {"ESC in a sequence keeps the jumps",
+         "B:W15,23,22:B11",
+         11,
+         {vocab::KEY_ESC},
+         {},
+         0,
+         nullptr,
+         {11, 15},
+         18,
          BLACK_MAN},
         {"a king steps back", "B:W5:BK18", 18, {'3'}, {}, 1, nullptr, {18}, 14, BLACK_KING},
     };

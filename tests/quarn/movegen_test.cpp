@@ -1,8 +1,7 @@
-#include "fixtures.h"
-
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "games/quarn/perft.h"
 
 using namespace quarn;
@@ -19,8 +18,8 @@ std::string listed_moves(Board& b, MoveList& m) {
     std::string text;
     for (int i = 1; i <= m.move_count; ++i) {
         if (!text.empty()) text += " ";
-        text += std::to_string(b.square_number[m.from[i]]) + "-" +
-                std::to_string(b.square_number[m.from[i] + m.offset[i]]);
+        text +=
+            std::to_string(b.square_number[m.from[i]]) + "-" + std::to_string(b.square_number[m.from[i] + m.offset[i]]);
     }
     return text;
 }

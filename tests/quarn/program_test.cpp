@@ -1,6 +1,8 @@
 // QUARN's program on a headless machine: the game move's animation and
 // tones, the result on the panel, the computer's turn against the virtual
 // clock, and the keys the program adds to the shell.
+#include "games/quarn/program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "games/quarn/fen.h"
 #include "platform/headless/virtual_host.h"
 #include "platform/machine.h"
-#include "games/quarn/program.h"
 #include "vocab/keys.h"
 
 namespace {
@@ -62,10 +63,13 @@ struct HeadlessQuarn : ::testing::Test {
     }
     std::string status(int row, int length) const {
         std::string s;
-        for (int i = 0; i < length; ++i) s += char(machine.video.text_char(console::display.status_column - 1 + i, row - 1));
+        for (int i = 0; i < length; ++i)
+            s += char(machine.video.text_char(console::display.status_column - 1 + i, row - 1));
         return s;
     }
-    long tones_of(int hz) const { return std::count(tone_divisors.begin(), tone_divisors.end(), uint16_t(1331000 / hz)); }
+    long tones_of(int hz) const {
+        return std::count(tone_divisors.begin(), tone_divisors.end(), uint16_t(1331000 / hz));
+    }
 
     platform::VirtualHost host;
     platform::Machine machine{host};
@@ -171,7 +175,9 @@ TEST_F(HeadlessQuarn, ComputerPlaysEveryJumpOfACapture) {
     quarn::computer_move(*q);
     EXPECT_EQ(q->shell.level.moves_counted, 1);
     ASSERT_EQ(q->board.history_length, 2);
-    const auto number = [&](int k, int shift) { return q->board.square_number[q->board.move_history[k] >> shift & 0xFF]; };
+    const auto number = [&](int k, int shift) {
+        return q->board.square_number[q->board.move_history[k] >> shift & 0xFF];
+    };
     EXPECT_EQ(number(1, 8), 9);
     EXPECT_EQ(number(1, 0), 18);
     EXPECT_EQ(number(2, 8), 18);

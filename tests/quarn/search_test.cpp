@@ -1,9 +1,9 @@
-#include "fixtures.h"
-
 #include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "fixtures.h"
 
 using namespace quarn;
 using quarn_test::Engine;
@@ -81,10 +81,8 @@ TEST(QuarnSearch, NodesWithoutAMoveAndKingRaceNodes) {
         uint32_t positions;
     };
     const Case cases[] = {
-        {"B:W27,28,31:B24", MODE_NORMAL, 31998, 1},
-        {"B:W27,28,31:B24", MODE_KAMIKAZI, -31998, 1},
-        {"B:W27,28,31:B24", MODE_KING_RACE, 31998, 1},
-        {"W:W27,28,31:BK24", MODE_KING_RACE, -31998, 0},
+        {"B:W27,28,31:B24", MODE_NORMAL, 31998, 1},    {"B:W27,28,31:B24", MODE_KAMIKAZI, -31998, 1},
+        {"B:W27,28,31:B24", MODE_KING_RACE, 31998, 1}, {"W:W27,28,31:BK24", MODE_KING_RACE, -31998, 0},
         {"B:WK21:BK1", MODE_KING_RACE, 31998, 0},
     };
     for (const Case& c : cases) {

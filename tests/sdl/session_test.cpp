@@ -46,8 +46,8 @@ std::string body(const std::string& session) {
     std::vector<std::string> lines;
     std::istringstream in(session);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    while (!lines.empty() && (lines.back() == "end" || lines.back().rfind("polls ", 0) == 0 ||
-                              lines.back().rfind("crc ", 0) == 0))
+    while (!lines.empty() &&
+           (lines.back() == "end" || lines.back().rfind("polls ", 0) == 0 || lines.back().rfind("crc ", 0) == 0))
         lines.pop_back();
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
@@ -70,9 +70,8 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool"})
             if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed";
-        dir_ = fs::temp_directory_path() /
-               ("sdl_session_test_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("sdl_session_test_" + std::to_string(getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         for (const char* d : {"window", "replay", "data"}) fs::create_directories(dir_ / d);
         ASSERT_TRUE(x_.start()) << "Xvfb did not start";
@@ -159,10 +158,9 @@ TEST_F(SessionWindowTest, TornixAtATimedLevelWithAFileLoadedReplaysHeadlessElsew
 // The book off (F2 on the options screen), level 3, then two moves of the
 // computer (F2 in the game), each searched for its two seconds.
 TEST_F(SessionWindowTest, TalvenAtLevelThreeWithTimedMovesReplaysHeadlessElsewhere) {
-    const std::vector<Step> steps = keys({"e"}, 2000) + keys({"space"}, 2000) + keys({"space"}, 1000) +
-                                    keys({"F2"}, 500) + keys({"space"}, 1000) +
-                                    keys({"minus", "minus", "minus", "minus", "minus", "minus", "minus"}) +
-                                    keys({"F2"}, 6000) + keys({"F2"}, 6000);
+    const std::vector<Step> steps =
+        keys({"e"}, 2000) + keys({"space"}, 2000) + keys({"space"}, 1000) + keys({"F2"}, 500) + keys({"space"}, 1000) +
+        keys({"minus", "minus", "minus", "minus", "minus", "minus", "minus"}) + keys({"F2"}, 6000) + keys({"F2"}, 6000);
     std::string text;
     record_and_replay(TALVEN, "TALVEN", steps, text);
     EXPECT_NE(text.find("Level:3"), std::string::npos) << text;
@@ -175,20 +173,18 @@ TEST_F(SessionWindowTest, TalvenAtLevelThreeWithTimedMovesReplaysHeadlessElsewhe
 // end saves the session with the last screen's CRC, and both the recording
 // and the saved session replay headless to the same screens.
 TEST_F(SessionWindowTest, ZorbGameWithTimedTurnsReplaysHeadlessElsewhere) {
-    const std::vector<Step> steps = keys({"e"}, 1500) + keys({"space"}, 1500) + keys({"space"}, 1500) +
-                                    keys({"space"}, 4000) + keys({"8", "Home", "Left"}) + pause(4000) +
-                                    keys({"Home", "Left", "Left", "Left", "Home"}) + pause(4000) +
-                                    keys({"Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left",
-                                          "Left", "Left", "Left"}) +
-                                    pause(30000) + keys({"F12"}, 1000);
+    const std::vector<Step> steps =
+        keys({"e"}, 1500) + keys({"space"}, 1500) + keys({"space"}, 1500) + keys({"space"}, 4000) +
+        keys({"8", "Home", "Left"}) + pause(4000) + keys({"Home", "Left", "Left", "Left", "Home"}) + pause(4000) +
+        keys({"Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left"}) +
+        pause(30000) + keys({"F12"}, 1000);
     std::string text, errors;
     const std::string session = record_and_replay(ZORB, "CAPTAIN ZORB", steps, text);
     // The game goes on (its status line) or is over (the title).
     EXPECT_TRUE(text.find("Level:") != std::string::npos || text.find("C A P T A I N   Z O R B") != std::string::npos)
         << text;
     EXPECT_NE(session.find("tick "), std::string::npos) << session;
-    const std::string saved =
-        read_text(dir_ / "data" / "dosgames" / (fs::path(ZORB).filename().string() + ".session"));
+    const std::string saved = read_text(dir_ / "data" / "dosgames" / (fs::path(ZORB).filename().string() + ".session"));
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(replay(ZORB, saved, "", errors), 0) << errors;
 }
@@ -204,8 +200,8 @@ TEST_F(SessionWindowTest, PlayShowsTheSameScreensAndAKeyTakesOver) {
     run_window(TORNIX, "--record ../session.rec", steps, "TORNIX", errors);
     const std::string recorded = read_text(dir_ / "session.rec");
     fs::remove(dir_ / "window" / "six.tgf");  // the session holds it
-    run_window(TORNIX, "--play ../session.rec --play-speed max --record ../played.rec", pause(3000) + keys({"space"}, 1000),
-               "TORNIX", errors);
+    run_window(TORNIX, "--play ../session.rec --play-speed max --record ../played.rec",
+               pause(3000) + keys({"space"}, 1000), "TORNIX", errors);
     const std::string played = read_text(dir_ / "played.rec");
     EXPECT_EQ(played.compare(0, body(recorded).size(), body(recorded)), 0) << recorded << "\n----\n" << played;
     // The SPACE after the end is the player's: one key more than recorded.
@@ -216,8 +212,8 @@ TEST_F(SessionWindowTest, PlayShowsTheSameScreensAndAKeyTakesOver) {
 // F12 saves the session at the next poll with that screen's CRC; --resume
 // replays it without drawing and checks the CRC before it goes on live.
 TEST_F(SessionWindowTest, SaveQuitAndResumeComeBackToTheSameScreen) {
-    const std::vector<Step> steps = BOARD_GAME_START + keys({"1", "4", "Return", "9"}, 300) + pause(3000) +
-                                    keys({"F12"}, 1000);
+    const std::vector<Step> steps =
+        BOARD_GAME_START + keys({"1", "4", "Return", "9"}, 300) + pause(3000) + keys({"F12"}, 1000);
     std::string errors;
     run_window(TALVEN, "", steps, "TALVEN", errors);
     const fs::path saved = dir_ / "data" / "dosgames" / (fs::path(TALVEN).filename().string() + ".session");

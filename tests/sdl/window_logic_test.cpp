@@ -1,13 +1,13 @@
 #include "platform/sdl/window_logic.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
 
 namespace platform {
 namespace {
@@ -21,11 +21,11 @@ TEST(OutputLayout, EveryChangeOfSizeOrFullscreenIsLaidOutAgain) {
         Rect display;
     };
     const Step steps[] = {
-        {1280, 960, true, {0, 0, 1280, 960}},    // the first frame
-        {1280, 960, false, {0, 0, 1280, 960}},   // nothing changed
+        {1280, 960, true, {0, 0, 1280, 960}},      // the first frame
+        {1280, 960, false, {0, 0, 1280, 960}},     // nothing changed
         {1920, 1080, true, {240, 0, 1440, 1080}},  // fullscreen
-        {1280, 960, true, {0, 0, 1280, 960}},    // back in the window
-        {1000, 960, true, {0, 105, 1000, 750}},  // narrowed by hand
+        {1280, 960, true, {0, 0, 1280, 960}},      // back in the window
+        {1000, 960, true, {0, 105, 1000, 750}},    // narrowed by hand
     };
     OutputSize out;
     for (const Step& s : steps) {

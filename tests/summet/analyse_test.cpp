@@ -14,8 +14,11 @@ namespace {
 ToolRun analyse(const std::vector<std::string>& words) { return run_analyse("summet", words); }
 
 std::vector<std::string> command(int size, int map, int negators, int iq, const std::string& moves) {
-    return {"--size", std::to_string(size), "--map", std::to_string(map), "--negators", std::to_string(negators),
-            "--iq", std::to_string(iq), "--moves", moves};
+    return {"--size",     std::to_string(size),
+            "--map",      std::to_string(map),
+            "--negators", std::to_string(negators),
+            "--iq",       std::to_string(iq),
+            "--moves",    moves};
 }
 
 // Plays the computer's choices for both sides from the start; after each

@@ -1,3 +1,5 @@
+#include "program.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +9,6 @@
 #include "fixtures.h"
 #include "platform/headless/virtual_host.h"
 #include "platform/machine.h"
-#include "program.h"
 
 namespace summet {
 namespace {

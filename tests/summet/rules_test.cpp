@@ -1,9 +1,10 @@
+#include "rules.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "fixtures.h"
-#include "rules.h"
 
 using namespace summet;
 using summet_test::make_game;
@@ -128,14 +129,13 @@ TEST_P(SummetLine, LegalCellsAreTheNonZeroCellsOfTheLine) {
     EXPECT_EQ(has_move(g), !c.legal.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, SummetLine,
-    testing::Values(LineCase{"AcrossRow2", ACROSS, 3, 2, {{1, 2}, {3, 2}, {4, 2}}},
-                    LineCase{"VerticalColumn3", VERTICAL, 3, 2, {{3, 2}, {3, 3}}},
-                    LineCase{"VerticalColumn4", VERTICAL, 4, 3, {{4, 2}}},
-                    LineCase{"AcrossEmptyRow", ACROSS, 2, 1, {}},
-                    LineCase{"AcrossRow4", ACROSS, 1, 4, {{1, 4}, {2, 4}}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sides, SummetLine,
+                         testing::Values(LineCase{"AcrossRow2", ACROSS, 3, 2, {{1, 2}, {3, 2}, {4, 2}}},
+                                         LineCase{"VerticalColumn3", VERTICAL, 3, 2, {{3, 2}, {3, 3}}},
+                                         LineCase{"VerticalColumn4", VERTICAL, 4, 3, {{4, 2}}},
+                                         LineCase{"AcrossEmptyRow", ACROSS, 2, 1, {}},
+                                         LineCase{"AcrossRow4", ACROSS, 1, 4, {{1, 4}, {2, 4}}}),
+                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(SummetLine, OnlyNegatorsLeftIsStillAMove) {
     Game g = make_game(4, {{0, -1, 0, -1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
@@ -174,7 +174,8 @@ TEST(SummetResult, TextFollowsTheLead) {
     const struct {
         int vertical, across;
         const char* text;
-    } cases[] = {{5, 3, "Vertical wins!"}, {-2, 4, "Across wins!  "}, {7, 7, "Its a draw!   "}, {-1, -3, "Vertical wins!"}};
+    } cases[] = {
+        {5, 3, "Vertical wins!"}, {-2, 4, "Across wins!  "}, {7, 7, "Its a draw!   "}, {-1, -3, "Vertical wins!"}};
     for (const auto& c : cases) {
         g.vertical_score = static_cast<int16_t>(c.vertical);
         g.across_score = static_cast<int16_t>(c.across);

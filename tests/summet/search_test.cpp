@@ -1,9 +1,10 @@
+#include "search.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "fixtures.h"
-#include "search.h"
 
 using namespace summet;
 using summet_test::make_game;
@@ -46,7 +47,8 @@ int reference_value(Game& g, int p, int depth, int r, int* best_x, int* best_y) 
 TEST(SummetDepth, IqPlusOneForEachFillThreshold) {
     const struct {
         int iq, fill, depth;
-    } cases[] = {{7, 52, 7}, {7, 51, 8}, {7, 38, 8}, {7, 37, 9}, {7, 27, 10}, {7, 20, 10}, {7, 19, 11}, {9, 19, 13}, {1, 100, 1}};
+    } cases[] = {{7, 52, 7},  {7, 51, 8},  {7, 38, 8},  {7, 37, 9}, {7, 27, 10},
+                 {7, 20, 10}, {7, 19, 11}, {9, 19, 13}, {1, 100, 1}};
     for (const auto& c : cases) EXPECT_EQ(search_depth(c.iq, c.fill), c.depth) << c.iq << " " << c.fill;
 }
 
@@ -85,9 +87,7 @@ TEST(SummetSearch, TheSmallNumberWinsWhenTheBigOneOpensALine) {
 }
 
 TEST(SummetSearch, NoMoveValuesKeepTheLead) {
-    const struct {
-        int vertical, across, value;
-    } cases[] = {{3, 10, 3 - 10 - 20000}, {10, 3, 7 + 20000}, {4, 4, 0}};
+    const struct { int vertical, across, value; } cases[] = {{3, 10, 3 - 10 - 20000}, {10, 3, 7 + 20000}, {4, 4, 0}};
     for (const auto& c : cases) {
         Game g = make_game(4, {{0, 7, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
         g.player = VERTICAL;

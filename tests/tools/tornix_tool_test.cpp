@@ -10,8 +10,8 @@ namespace {
 
 std::vector<std::string> analyse_words(int width, int shape, const std::string& extra_option = "",
                                        const std::string& value = "") {
-    std::vector<std::string> words{"--width", std::to_string(width), "--shape", std::to_string(shape),
-                                   "--no-book", "--rand-state", "1"};
+    std::vector<std::string> words{"--width",   std::to_string(width), "--shape", std::to_string(shape),
+                                   "--no-book", "--rand-state",        "1"};
     if (!extra_option.empty()) words.insert(words.end(), {extra_option, value});
     return words;
 }
@@ -75,12 +75,24 @@ TEST(TornixTool, CountsAreReadStrictlyAndBoundByTheBoardsSquares) {
         bool taken;
     };
     const Case cases[] = {
-        {6, 0, "4294967297,0", false}, {6, 0, "2147483647,1", false}, {6, 0, "37,0", false},
-        {6, 0, "0,37", false},         {6, 0, "18,19", false},        {6, 0, "-0,5", false},
-        {6, 0, "+1,2", false},         {6, 0, "1,2,3", false},        {6, 0, "1", false},
-        {6, 0, ",", false},            {6, 0, "20, 2", false},        {6, 0, " 1,2", false},
-        {6, 0, "0x1,0", false},        {6, 0, "", false},             {8, 7, "64,0", false},
-        {6, 0, "36,0", true},          {6, 0, "18,18", true},         {6, 0, "0,0", true},
+        {6, 0, "4294967297,0", false},
+        {6, 0, "2147483647,1", false},
+        {6, 0, "37,0", false},
+        {6, 0, "0,37", false},
+        {6, 0, "18,19", false},
+        {6, 0, "-0,5", false},
+        {6, 0, "+1,2", false},
+        {6, 0, "1,2,3", false},
+        {6, 0, "1", false},
+        {6, 0, ",", false},
+        {6, 0, "20, 2", false},
+        {6, 0, " 1,2", false},
+        {6, 0, "0x1,0", false},
+        {6, 0, "", false},
+        {8, 7, "64,0", false},
+        {6, 0, "36,0", true},
+        {6, 0, "18,18", true},
+        {6, 0, "0,0", true},
         {8, 0, "20,20", true},
     };
     for (const Case& c : cases) {

@@ -2,12 +2,13 @@
 // square-by-square walk: the same moves in the same order with the same
 // values, flips and turned discs, on random positions of every board size and
 // corner shape; and perft against a count made with try_move.
+#include "bitboard.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "bitboard.h"
 #include "board.h"
 #include "perft.h"
 #include "search.h"

@@ -1,10 +1,11 @@
+#include "book.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "book.h"
 #include "fixtures.h"
 #include "vocab/random.h"
 
@@ -141,7 +142,8 @@ TEST(Book, TheMappingIsItsOwnInverse) {
     const int d3 = 4 + 32 * 3, f5 = 6 + 32 * 5, e6 = 5 + 32 * 6, c4 = 3 + 32 * 4;
     for (int first : {d3, f5, e6, c4})
         for (int y = 1; y <= 8; ++y)
-            for (int x = 1; x <= 8; ++x) EXPECT_EQ(normalise_move(first, normalise_move(first, x + 32 * y)), x + 32 * y);
+            for (int x = 1; x <= 8; ++x)
+                EXPECT_EQ(normalise_move(first, normalise_move(first, x + 32 * y)), x + 32 * y);
     EXPECT_EQ(normalise_move(d3, d3), c4);
     EXPECT_EQ(normalise_move(f5, f5), c4);
     EXPECT_EQ(normalise_move(e6, e6), c4);

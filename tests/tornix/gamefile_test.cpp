@@ -1,3 +1,5 @@
+#include "gamefile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "gamefile.h"
 #include "search.h"
 #include "weights.h"
 
@@ -17,9 +18,7 @@ using namespace tornix;
 using tornix_test::make_game;
 using tornix_test::picture_of;
 
-int word_of(const char* name, int side) {
-    return (name[0] - 'A' + 1) + 32 * std::atoi(name + 1) + 1024 * side;
-}
+int word_of(const char* name, int side) { return (name[0] - 'A' + 1) + 32 * std::atoi(name + 1) + 1024 * side; }
 
 struct FileLayout {
     std::vector<int> record;
@@ -76,9 +75,9 @@ std::vector<int> own_start() {
 std::string snapshot(const ReversiGame& g) {
     std::string s = picture_of(g);
     const Settings& st = g.settings;
-    for (int v : {int(st.board_width), int(st.board_height), int(st.stride), int(st.corner_shape), int(g.side_to_move),
-                  int(g.playable_squares), int(g.pass_count), int(g.standard_start), int(g.first_side),
-                  int(g.record.length)})
+    for (int v :
+         {int(st.board_width), int(st.board_height), int(st.stride), int(st.corner_shape), int(g.side_to_move),
+          int(g.playable_squares), int(g.pass_count), int(g.standard_start), int(g.first_side), int(g.record.length)})
         s += std::to_string(v) + ",";
     for (int k = 0; k < RECORD_WORDS; ++k) s += std::to_string(g.record.words[k]) + " ";
     for (int v : g.board) s += std::to_string(v);
@@ -295,8 +294,16 @@ const RejectCase REJECT_CASES[] = {
     {"square_code_3", own_board([](FileLayout& f) { f.board[8 + 2] = 3; }), 0, LoadStatus::REJECTED},
     {"disc_on_border", own_board([](FileLayout& f) { f.board[3] = WHITE; }), 0, LoadStatus::REJECTED},
     {"empty_on_border", own_board([](FileLayout& f) { f.board[8 * 7 + 7] = EMPTY; }), 0, LoadStatus::REJECTED},
-    {"board_cut_short", own_board([](FileLayout& f) { f.title = ""; f.end_title = false; }), 4, LoadStatus::REJECTED},
-    {"record_cut_short", with([](FileLayout& f) { f.record.assign(40, word_of("C4", BLACK)); f.end_title = false; }), 2 * 31, LoadStatus::REJECTED},
+    {"board_cut_short", own_board([](FileLayout& f) {
+         f.title = "";
+         f.end_title = false;
+     }),
+     4, LoadStatus::REJECTED},
+    {"record_cut_short", with([](FileLayout& f) {
+         f.record.assign(40, word_of("C4", BLACK));
+         f.end_title = false;
+     }),
+     2 * 31, LoadStatus::REJECTED},
     {"header_cut_short", with([](FileLayout& f) { f.end_title = false; }), 2 * 6, LoadStatus::REJECTED},
 };
 

@@ -1,5 +1,7 @@
 // The program's screens on a headless machine: the on-screen replay, the
 // load command's failures, passes, level keys, palettes and the text board.
+#include "program.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include "console/console.h"
 #include "disk.h"
 #include "fixture.h"
-#include "program.h"
 #include "vocab/keys.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "search.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "search.h"
 #include "vocab/keys.h"
 #include "vocab/random.h"
 #include "weights.h"
@@ -233,10 +234,10 @@ struct BudgetCase {
 
 // v = 2 (n L - T) + 9 L tenths, held within 7 L and 17 L.
 const BudgetCase BUDGET_CASES[] = {
-    {10, 0, 0, 182, 10},       // the first timed move: L x 18.2
-    {10, 2, 0, 236, 13},       // v = 130
-    {10, 2, 1000, 127, 7},     // v held at 7 L
-    {10, 10, 0, 309, 17},      // v held at 17 L
+    {10, 0, 0, 182, 10},                 // the first timed move: L x 18.2
+    {10, 2, 0, 236, 13},                 // v = 130
+    {10, 2, 1000, 127, 7},               // v held at 7 L
+    {10, 10, 0, 309, 17},                // v held at 17 L
     {999999, 10, 0, 30939969, 1699998},  // v x 182 passes 2^31
 };
 

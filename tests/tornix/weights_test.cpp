@@ -1,3 +1,5 @@
+#include "weights.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 
 #include "fixtures.h"
 #include "vocab/random.h"
-#include "weights.h"
 
 namespace {
 
@@ -26,11 +27,23 @@ struct WeightCase {
 const WeightCase WEIGHT_CASES[] = {
     // fill 6: edges -1, xv -13; corner 80, beside it xv, diagonal xv - 12; then
     // the empty-neighbour penalty with one neighbour forgiven below 30 %.
-    {"start8", 8, {}, 2, 2, {{"A1", 79}, {"B1", -15}, {"A2", -15}, {"B2", -28}, {"D1", -3}, {"C3", -3}, {"D4", -2}, {"H8", 79}, {"G7", -28}}, 2},
+    {"start8",
+     8,
+     {},
+     2,
+     2,
+     {{"A1", 79}, {"B1", -15}, {"A2", -15}, {"B2", -28}, {"D1", -3}, {"C3", -3}, {"D4", -2}, {"H8", 79}, {"G7", -28}},
+     2},
     // Narrow boards are scaled by /6 + 1; the cut-off discs' negatives become 0.
     {"start4", 4, {}, 2, 2, {{"A1", 13}, {"B1", -1}, {"B2", -2}, {"D4", 13}}, 2},
     // A held corner: its diagonal and the next squares along the edge get 6.
-    {"held_corner", 8, {{"A1", BLACK}, {"B1", BLACK}}, 2, 4, {{"A1", 79}, {"B1", 4}, {"C1", 4}, {"B2", 4}, {"A2", 5}}, 2},
+    {"held_corner",
+     8,
+     {{"A1", BLACK}, {"B1", BLACK}},
+     2,
+     4,
+     {{"A1", 79}, {"B1", 4}, {"C1", 4}, {"B2", 4}, {"A2", 5}},
+     2},
     // 40 discs: D 4, fill 62: edges 1, xv -4, no neighbour forgiven.
     {"late8", 8, {}, 20, 20, {{"D1", 1 - 2}, {"C3", 0 - 3}, {"B1", -4 - 2}, {"B2", -16 - 3}}, 4},
     // 51 discs leave fewer than 15 empties: every entry starts at 1; fill 79, xv -1.

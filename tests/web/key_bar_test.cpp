@@ -16,7 +16,9 @@ TEST(KeyBar, ShowsThePadAndTheCommandsOfAKeyString) {
         {"cev", false, "cev"},  // the adapter prompt
         {"tcev", false, "tcev"},
         // TALVEN: the cursor map, commands with W and B as letters, F1..F10 with F8 missing.
-        {"12346789OPQKMGHI!$^%/hdgaip+-wbWBekx&coruslm;<=>?@ACD\r", true, "!$^%/hdgaipwbWBekx&corusl" "m"},
+        {"12346789OPQKMGHI!$^%/hdgaip+-wbWBekx&coruslm;<=>?@ACD\r", true,
+         "!$^%/hdgaipwbWBekx&corusl"
+         "m"},
         {"12346789OPQKMGHIgai;<=>?D\r", true, "gai"},  // SUMMET: D is F10
         {"12346789OPQKMGHIgai;<=>?D\r\x1b", true, "gai"},
         {"123456789OPQK MGHI;$", true, "$"},  // CAPTAIN ZORB: its own map with 5 and SPACE

@@ -249,8 +249,8 @@ TEST(ZorbActors, TheCommandReaderMapsKeysAndTogglesTheCheat) {
     struct Case {
         int key, index;
     };
-    for (Case c : {Case{'1', 0}, Case{'9', 8}, Case{'O', 0}, Case{'K', 3}, Case{' ', 4}, Case{'I', 8},
-                   Case{';', 9}, Case{'$', 10}, Case{KEY_ESC, -1}}) {
+    for (Case c : {Case{'1', 0}, Case{'9', 8}, Case{'O', 0}, Case{'K', 3}, Case{' ', 4}, Case{'I', 8}, Case{';', 9},
+                   Case{'$', 10}, Case{KEY_ESC, -1}}) {
         Fixture f;
         f.open_field(10, 10);
         f.w.turn_timeout = 1000;

@@ -1,8 +1,8 @@
+#include "tiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "tiles.h"
 
 using namespace zorb;
 
@@ -64,10 +64,10 @@ TEST(ZorbTiles, BlankTilesAreBlankAndPlacedTilesAreNot) {
     };
     EXPECT_EQ(lit(TILE_EMPTY), 0);
     for (int code = 30; code < TILE_COUNT; ++code) EXPECT_EQ(lit(code), 0) << code;
-    for (int code : {TILE_HERO, TILE_HERO_ALT, TILE_TRAP, TILE_WALL, TILE_ZOMBIE, TILE_ZOMBIE_ALT, TILE_HERO_DYING,
-                     TILE_HERO_FRAGMENTS, TILE_FREEZER, TILE_AMMO, TILE_KEY, TILE_SPENT_TRAP, TILE_SMART_A,
-                     TILE_SMART_A + 1, TILE_BULLET_V, TILE_BULLET_H, TILE_BLAST, TILE_BLAST + 1, TILE_BLAST + 2,
-                     TILE_GENERATOR, TILE_SMART_B, TILE_SMART_B + 1})
+    for (int code : {TILE_HERO,       TILE_HERO_ALT,       TILE_TRAP,     TILE_WALL,       TILE_ZOMBIE, TILE_ZOMBIE_ALT,
+                     TILE_HERO_DYING, TILE_HERO_FRAGMENTS, TILE_FREEZER,  TILE_AMMO,       TILE_KEY,    TILE_SPENT_TRAP,
+                     TILE_SMART_A,    TILE_SMART_A + 1,    TILE_BULLET_V, TILE_BULLET_H,   TILE_BLAST,  TILE_BLAST + 1,
+                     TILE_BLAST + 2,  TILE_GENERATOR,      TILE_SMART_B,  TILE_SMART_B + 1})
         EXPECT_GT(lit(code), 0) << code;
 }
 
