@@ -123,7 +123,7 @@ void BiosVideo::draw_glyph(VideoAdapter& adapter, uint8_t ch, uint8_t colour) {
         int y = row * h + r;
         int gr = y - top;
         uint8_t bits = (gr >= 0 && gr < glyph_rows) ? glyph[gr] : 0;
-        for (int k = 0; k < 8; ++k) adapter.plot_dot(col * 8 + k, y, (bits & (0x80 >> k)) ? ink : 0);
+        adapter.plot_dot_byte(col * 8, y, bits, ink);
     }
 }
 

@@ -131,6 +131,57 @@ void VideoAdapter::plot_cga(int x, int y, int colour) {
     }
 }
 
+namespace {
+
+// A byte's new value where the set bits take a one-bit colour and the clear
+// bits 0 (on: the colour's bit; xor_mode: the set bits XOR it in).
+uint8_t dot_byte(uint8_t old, uint8_t bits, bool on, bool xor_mode) {
+    if (!on) return xor_mode ? uint8_t(old & bits) : 0;
+    return xor_mode ? uint8_t(~old & bits) : bits;
+}
+
+// Four dots of a nibble, bit 3 the leftmost, as two-bit fields of a byte.
+constexpr uint8_t spread_nibble(unsigned nibble) {
+    uint8_t out = 0;
+    for (int k = 0; k < 4; ++k)
+        if (nibble & (8u >> k)) out |= uint8_t(3 << (6 - 2 * k));
+    return out;
+}
+
+}  // namespace
+
+void VideoAdapter::plot_dot_byte(int x, int y, uint8_t bits, int colour) {
+    if (x % 8 != 0) {
+        for (int k = 0; k < 8; ++k) plot_dot(x + k, y, (bits & (0x80 >> k)) ? colour : 0);
+        return;
+    }
+    if (!on_screen(x, y)) return;
+    if (planar()) plot_planar_byte(x, y, bits, colour);
+    else if (cga_graphics()) plot_cga_byte(x, y, bits, colour);
+}
+
+void VideoAdapter::plot_planar_byte(int x, int y, uint8_t bits, int colour) {
+    const uint32_t offset = y * bytes_per_row() + x / 8;
+    for (int p = 0; p < 4; ++p) {
+        uint8_t& b = planes_[p][offset];
+        b = dot_byte(b, bits, colour & (1 << p), colour & 0x80);
+    }
+}
+
+void VideoAdapter::plot_cga_byte(int x, int y, uint8_t bits, int colour) {
+    const bool xor_mode = colour & 0x80;
+    uint8_t* b = &b800_[cga_offset(x, y)];
+    if (mode_ == MODE_CGA_2) {
+        *b = dot_byte(*b, bits, colour & 1, xor_mode);
+        return;
+    }
+    const uint8_t ink = uint8_t((colour & 3) * 0x55);
+    for (int half = 0; half < 2; ++half) {
+        uint8_t mask = spread_nibble(half ? bits & 0x0F : bits >> 4);
+        b[half] = xor_mode ? uint8_t((b[half] ^ ink) & mask) : uint8_t(ink & mask);
+    }
+}
+
 int VideoAdapter::read_dot(int x, int y) const {
     if (!on_screen(x, y)) return 0;
     if (planar()) {

@@ -77,6 +77,10 @@ public:
     // (bit 7 of the colour XORs it in; off the screen nothing, or 0).
     void plot_dot(int x, int y, int colour);
     int read_dot(int x, int y) const;
+    // Eight dots from x (a multiple of 8), bit 7 of bits the leftmost: the
+    // colour where a bit is set and 0 where it is clear, as plot_dot draws
+    // them one by one, a byte at a time.
+    void plot_dot_byte(int x, int y, uint8_t bits, int colour);
     void copy_pixel_row(int from, int to);
     void fill_pixel_rows(int first, int count, int colour);
     // A cell of the text buffer: its character and attribute.
@@ -102,6 +106,8 @@ private:
     bool on_screen(int x, int y) const;
     void plot_planar(int x, int y, int colour);
     void plot_cga(int x, int y, int colour);
+    void plot_planar_byte(int x, int y, uint8_t bits, int colour);
+    void plot_cga_byte(int x, int y, uint8_t bits, int colour);
     uint32_t cga_offset(int x, int y) const;
     void rasterise_planar(uint32_t* out) const;
     void rasterise_cga(uint32_t* out) const;

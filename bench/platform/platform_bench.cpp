@@ -32,6 +32,24 @@ void BM_Rasterise640x480(benchmark::State& state) { rasterise_mode(state, 0x12);
 void BM_RasteriseText80x25(benchmark::State& state) { rasterise_mode(state, 3); }
 void BM_RasteriseCga640x200(benchmark::State& state) { rasterise_mode(state, 6); }
 
+// A screen of teletype text (24 rows, the cursor home each pass) in a
+// graphics mode, as the board games' titles and panels write it.
+void teletype_mode(benchmark::State& state, int mode) {
+    platform::VirtualHost host;
+    platform::Machine m(host);
+    m.video.set_mode(mode);
+    const int chars = m.video.text_columns() * 24;
+    for (auto _ : state) {
+        m.video.set_cursor(0, 0);
+        for (int i = 0; i < chars; ++i) m.video.teletype(uint8_t('A' + i % 26), uint8_t(1 + i % 15));
+        benchmark::DoNotOptimize(m.video.cursor_row());
+    }
+    state.SetItemsProcessed(state.iterations() * chars);
+}
+
+void BM_Teletype640x350(benchmark::State& state) { teletype_mode(state, 0x10); }
+void BM_TeletypeCga320x200(benchmark::State& state) { teletype_mode(state, 4); }
+
 // 60 virtual seconds of a screen that waits for a key and animates every 4
 // ticks, the way the title screens do.
 void BM_HeadlessSixtySecondsOfWaiting(benchmark::State& state) {
@@ -64,5 +82,7 @@ BENCHMARK(BM_Rasterise640x350);
 BENCHMARK(BM_Rasterise640x480);
 BENCHMARK(BM_RasteriseText80x25);
 BENCHMARK(BM_RasteriseCga640x200);
+BENCHMARK(BM_Teletype640x350);
+BENCHMARK(BM_TeletypeCga320x200);
 BENCHMARK(BM_HeadlessSixtySecondsOfWaiting)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

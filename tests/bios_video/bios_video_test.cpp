@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/font.h"
@@ -112,6 +113,105 @@ TEST(Video, TakeWorkJoinsTheBiosAndTheProgramsWrites) {
     EXPECT_EQ(w.cga_pixels, 1u);
     EXPECT_EQ(w.bytes, 2u);
     EXPECT_EQ(v->take_work().bytes, 0u);
+}
+
+// The graphics modes, and a screen's worth of varied dots for the drawing to
+// land on (so a dot left as it was, set or XORed shows).
+const int GRAPHICS_MODES[] = {platform::MODE_CGA_4,       platform::MODE_CGA_2,       platform::MODE_EGA_320,
+                              platform::MODE_EGA_640_200, platform::MODE_EGA_640_350, platform::MODE_VGA_640_480};
+
+void fill_varied(VideoAdapter& a) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) a.plot_dot(x, y, (x * 7 + y * 13 + (x ^ y)) & 15);
+}
+
+bool same_memory(const VideoAdapter& a, const VideoAdapter& b) {
+    for (int p = 0; p < 4; ++p)
+        if (!std::equal(a.plane_data(p), a.plane_data(p) + VideoAdapter::PLANE_SIZE, b.plane_data(p))) return false;
+    return std::equal(a.b800_data(), a.b800_data() + VideoAdapter::B800_SIZE, b.b800_data());
+}
+
+bool same_dots(const VideoAdapter& a, const VideoAdapter& b, int x, int y, int width, int height) {
+    for (int dy = 0; dy < height; ++dy)
+        for (int dx = 0; dx < width; ++dx)
+            if (a.read_dot(x + dx, y + dy) != b.read_dot(x + dx, y + dy)) return false;
+    return true;
+}
+
+// A teletype glyph drawn dot by dot: the font's rows centred in the cell,
+// ink where a bit is set and 0 where it is clear.
+void glyph_by_dots(VideoAdapter& a, uint8_t ch, int column, int row, uint8_t colour) {
+    const int h = BiosVideo::cell_height(a.mode());
+    const int glyph_rows = h == 8 ? 8 : 14;
+    const uint8_t* glyph = h == 8 ? platform::font_8x8(ch) : platform::font_8x14(ch);
+    const int top = row * h + (h - glyph_rows) / 2;
+    const int ink = (colour & 0x0F) | (a.mode() == platform::MODE_CGA_2 ? 1 : 0);
+    for (int y = row * h; y < (row + 1) * h; ++y) {
+        const int gr = y - top;
+        const uint8_t bits = (gr >= 0 && gr < glyph_rows) ? glyph[gr] : 0;
+        for (int k = 0; k < 8; ++k) a.plot_dot(column * 8 + k, y, (bits & (0x80 >> k)) ? ink : 0);
+    }
+}
+
+struct GlyphCase {
+    uint8_t ch;
+    bool last_column, last_row;
+    int column, row;
+};
+
+// The cells reach both edges of the screen but not the last cell, whose
+// character scrolls the screen.
+TEST(BiosVideo, TeletypeGlyphsMatchTheDotByDotDrawingInEveryModeAndColour) {
+    const GlyphCase cases[] = {
+        {'A', false, false, 0, 0}, {'g', false, false, 7, 3},  {0xDB, false, true, 0, 0},  {0x00, false, true, 13, 0},
+        {0xB3, true, false, 0, 9}, {0xFF, false, false, 5, 11}, {' ', false, false, 39, 6}, {'@', false, false, 21, 17},
+    };
+    Bare b(platform::MODE_TEXT);
+    VideoAdapter& fast = *b.adapter;
+    auto slow = std::make_unique<VideoAdapter>();
+    for (int mode : GRAPHICS_MODES) {
+        b.bios.set_mode(fast, mode);
+        fill_varied(fast);
+        *slow = fast;
+        const int h = BiosVideo::cell_height(mode);
+        for (int colour = 0; colour < 256; ++colour) {
+            for (const GlyphCase& c : cases) {
+                const int column = c.last_column ? fast.text_columns() - 1 : c.column;
+                const int row = c.last_row ? fast.text_rows() - 1 : std::min(c.row, fast.text_rows() - 1);
+                b.bios.set_cursor(fast, column, row);
+                b.bios.teletype(fast, c.ch, uint8_t(colour));
+                glyph_by_dots(*slow, c.ch, column, row, uint8_t(colour));
+                ASSERT_TRUE(same_dots(fast, *slow, column * 8, row * h, 8, h))
+                    << "mode " << mode << " colour " << colour << " char " << int(c.ch);
+            }
+            ASSERT_TRUE(same_memory(fast, *slow)) << "mode " << mode << " colour " << colour;
+        }
+    }
+}
+
+// The adapter's byte of dots against its dots one by one, XOR included, at
+// the edges of the screen and off it.
+TEST(VideoAdapter, DotByteMatchesEightDotsInEveryModeAndColour) {
+    const uint8_t patterns[] = {0x00, 0xFF, 0x81, 0x5A, 0x3C, 0x01, 0x80};
+    auto fast = std::make_unique<VideoAdapter>();
+    auto slow = std::make_unique<VideoAdapter>();
+    for (int mode : GRAPHICS_MODES) {
+        fast->select_mode(mode);
+        fill_varied(*fast);
+        *slow = *fast;
+        const int w = fast->width(), h = fast->height();
+        const int places[][2] = {{0, 0}, {w - 8, h - 1}, {8, 1}, {w / 2 + 3, h / 2}, {w, 0}, {-8, 3}, {16, h}, {-3, 2}};
+        for (int colour = 0; colour < 256; ++colour) {
+            for (uint8_t bits : patterns)
+                for (const auto& at : places) {
+                    fast->plot_dot_byte(at[0], at[1], bits, colour);
+                    for (int k = 0; k < 8; ++k) slow->plot_dot(at[0] + k, at[1], (bits & (0x80 >> k)) ? colour : 0);
+                    ASSERT_TRUE(same_dots(*fast, *slow, at[0], at[1], 8, 1))
+                        << "mode " << mode << " colour " << colour << " bits " << int(bits) << " x " << at[0];
+                }
+            ASSERT_TRUE(same_memory(*fast, *slow)) << "mode " << mode << " colour " << colour;
+        }
+    }
 }
 
 struct CellCase {
