@@ -119,12 +119,12 @@ void BiosVideo::draw_glyph(VideoAdapter& adapter, uint8_t ch, uint8_t colour) {
     int glyph_rows = h == 8 ? 8 : 14;
     int top = row * h + (h - glyph_rows) / 2;
     int ink = (colour & 0x0F) | (adapter.mode() == MODE_CGA_2 ? 1 : 0);
+    std::array<uint8_t, 16> bits{};
     for (int r = 0; r < h; ++r) {
-        int y = row * h + r;
-        int gr = y - top;
-        uint8_t bits = (gr >= 0 && gr < glyph_rows) ? glyph[gr] : 0;
-        adapter.plot_dot_byte(col * 8, y, bits, ink);
+        int gr = row * h + r - top;
+        bits[r] = (gr >= 0 && gr < glyph_rows) ? glyph[gr] : 0;
     }
+    adapter.plot_dot_bytes(col * 8, row * h, bits.data(), h, ink);
 }
 
 void BiosVideo::scroll_text_up(VideoAdapter& adapter) {

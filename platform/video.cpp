@@ -160,6 +160,21 @@ void VideoAdapter::plot_dot_byte(int x, int y, uint8_t bits, int colour) {
     else if (cga_graphics()) plot_cga_byte(x, y, bits, colour);
 }
 
+void VideoAdapter::plot_dot_bytes(int x, int y, const uint8_t* bits, int rows, int colour) {
+    if (!planar() || x % 8 != 0 || !on_screen(x, y) || !on_screen(x, y + rows - 1)) {
+        for (int r = 0; r < rows; ++r) plot_dot_byte(x, y + r, bits[r], colour);
+        return;
+    }
+    const int stride = bytes_per_row();
+    const uint32_t offset = y * stride + x / 8;
+    const bool xor_mode = colour & 0x80;
+    for (int p = 0; p < 4; ++p) {
+        uint8_t* b = &planes_[p][offset];
+        const bool on = colour & (1 << p);
+        for (int r = 0; r < rows; ++r) b[r * stride] = dot_byte(b[r * stride], bits[r], on, xor_mode);
+    }
+}
+
 void VideoAdapter::plot_planar_byte(int x, int y, uint8_t bits, int colour) {
     const uint32_t offset = y * bytes_per_row() + x / 8;
     for (int p = 0; p < 4; ++p) {

@@ -81,6 +81,8 @@ public:
     // colour where a bit is set and 0 where it is clear, as plot_dot draws
     // them one by one, a byte at a time.
     void plot_dot_byte(int x, int y, uint8_t bits, int colour);
+    // A column of such bytes, one a pixel row from y down.
+    void plot_dot_bytes(int x, int y, const uint8_t* bits, int rows, int colour);
     void copy_pixel_row(int from, int to);
     void fill_pixel_rows(int first, int count, int colour);
     // A cell of the text buffer: its character and attribute.

@@ -214,6 +214,32 @@ TEST(VideoAdapter, DotByteMatchesEightDotsInEveryModeAndColour) {
     }
 }
 
+// A column of bytes against the dots one by one, across the bottom edge too.
+TEST(VideoAdapter, DotBytesColumnMatchesTheDotsInEveryModeAndColour) {
+    const uint8_t column[16] = {0x00, 0xFF, 0x81, 0x5A, 0x3C, 0x01, 0x80, 0x7E,
+                                0xC3, 0x18, 0xF0, 0x0F, 0xAA, 0x55, 0xE7, 0x24};
+    auto fast = std::make_unique<VideoAdapter>();
+    auto slow = std::make_unique<VideoAdapter>();
+    for (int mode : GRAPHICS_MODES) {
+        fast->select_mode(mode);
+        fill_varied(*fast);
+        *slow = *fast;
+        const int w = fast->width(), h = fast->height();
+        const int places[][3] = {{0, 0, 16}, {w - 8, h - 16, 16}, {8, h - 5, 16}, {-8, 0, 14}, {3, 20, 8}, {w / 2, 1, 1}};
+        for (int colour = 0; colour < 256; ++colour) {
+            for (const auto& at : places) {
+                fast->plot_dot_bytes(at[0], at[1], column, at[2], colour);
+                for (int r = 0; r < at[2]; ++r)
+                    for (int k = 0; k < 8; ++k)
+                        slow->plot_dot(at[0] + k, at[1] + r, (column[r] & (0x80 >> k)) ? colour : 0);
+                ASSERT_TRUE(same_dots(*fast, *slow, at[0], at[1], 8, at[2]))
+                    << "mode " << mode << " colour " << colour << " x " << at[0] << " y " << at[1];
+            }
+            ASSERT_TRUE(same_memory(*fast, *slow)) << "mode " << mode << " colour " << colour;
+        }
+    }
+}
+
 struct CellCase {
     int mode;
     int height;
