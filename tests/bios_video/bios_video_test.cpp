@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/font.h"
 #include "platform/video.h"
@@ -189,16 +190,26 @@ TEST(BiosVideo, TeletypeGlyphsMatchTheDotByDotDrawingInEveryModeAndColour) {
     }
 }
 
+// Two adapters in a mode with the same varied dots: one drawn the fast way,
+// one dot by dot.
+struct TwoAdapters {
+    std::unique_ptr<VideoAdapter> fast = std::make_unique<VideoAdapter>();
+    std::unique_ptr<VideoAdapter> slow = std::make_unique<VideoAdapter>();
+    std::pair<VideoAdapter*, VideoAdapter*> start(int mode) {
+        fast->select_mode(mode);
+        fill_varied(*fast);
+        *slow = *fast;
+        return {fast.get(), slow.get()};
+    }
+};
+
 // The adapter's byte of dots against its dots one by one, XOR included, at
 // the edges of the screen and off it.
 TEST(VideoAdapter, DotByteMatchesEightDotsInEveryModeAndColour) {
     const uint8_t patterns[] = {0x00, 0xFF, 0x81, 0x5A, 0x3C, 0x01, 0x80};
-    auto fast = std::make_unique<VideoAdapter>();
-    auto slow = std::make_unique<VideoAdapter>();
+    TwoAdapters two;
     for (int mode : GRAPHICS_MODES) {
-        fast->select_mode(mode);
-        fill_varied(*fast);
-        *slow = *fast;
+        auto [fast, slow] = two.start(mode);
         const int w = fast->width(), h = fast->height();
         const int places[][2] = {{0, 0}, {w - 8, h - 1}, {8, 1}, {w / 2 + 3, h / 2}, {w, 0}, {-8, 3}, {16, h}, {-3, 2}};
         for (int colour = 0; colour < 256; ++colour) {
@@ -218,12 +229,9 @@ TEST(VideoAdapter, DotByteMatchesEightDotsInEveryModeAndColour) {
 TEST(VideoAdapter, DotBytesColumnMatchesTheDotsInEveryModeAndColour) {
     const uint8_t column[16] = {0x00, 0xFF, 0x81, 0x5A, 0x3C, 0x01, 0x80, 0x7E,
                                 0xC3, 0x18, 0xF0, 0x0F, 0xAA, 0x55, 0xE7, 0x24};
-    auto fast = std::make_unique<VideoAdapter>();
-    auto slow = std::make_unique<VideoAdapter>();
+    TwoAdapters two;
     for (int mode : GRAPHICS_MODES) {
-        fast->select_mode(mode);
-        fill_varied(*fast);
-        *slow = *fast;
+        auto [fast, slow] = two.start(mode);
         const int w = fast->width(), h = fast->height();
         const int places[][3] = {{0, 0, 16}, {w - 8, h - 16, 16}, {8, h - 5, 16}, {-8, 0, 14}, {3, 20, 8}, {w / 2, 1, 1}};
         for (int colour = 0; colour < 256; ++colour) {
