@@ -164,7 +164,7 @@ struct GlyphCase {
 // character scrolls the screen.
 TEST(BiosVideo, TeletypeGlyphsMatchTheDotByDotDrawingInEveryModeAndColour) {
     const GlyphCase cases[] = {
-        {'A', false, false, 0, 0}, {'g', false, false, 7, 3},  {0xDB, false, true, 0, 0},  {0x00, false, true, 13, 0},
+        {'A', false, false, 0, 0}, {'g', false, false, 7, 3},   {0xDB, false, true, 0, 0},  {0x00, false, true, 13, 0},
         {0xB3, true, false, 0, 9}, {0xFF, false, false, 5, 11}, {' ', false, false, 39, 6}, {'@', false, false, 21, 17},
     };
     Bare b(platform::MODE_TEXT);
@@ -233,7 +233,8 @@ TEST(VideoAdapter, DotBytesColumnMatchesTheDotsInEveryModeAndColour) {
     for (int mode : GRAPHICS_MODES) {
         auto [fast, slow] = two.start(mode);
         const int w = fast->width(), h = fast->height();
-        const int places[][3] = {{0, 0, 16}, {w - 8, h - 16, 16}, {8, h - 5, 16}, {-8, 0, 14}, {3, 20, 8}, {w / 2, 1, 1}};
+        const int places[][3] = {{0, 0, 16},  {w - 8, h - 16, 16}, {8, h - 5, 16},
+                                 {-8, 0, 14}, {3, 20, 8},          {w / 2, 1, 1}};
         for (int colour = 0; colour < 256; ++colour) {
             for (const auto& at : places) {
                 fast->plot_dot_bytes(at[0], at[1], column, at[2], colour);
