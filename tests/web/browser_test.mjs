@@ -912,3 +912,47 @@ test('Touch: a CAPTAIN ZORB level played by taps on the pad and the keys gives t
                'every tap reached the program as a key');
   assert.equal(diff, 0, 'the headless replay\'s pixels that differ');
 });
+
+// The page's clock twenty times as fast: ten minutes of play in thirty seconds.
+const FAST_CLOCK = `(() => {
+  const now = performance.now.bind(performance), t0 = now();
+  performance.now = () => t0 + (now() - t0) * 20;
+})()`;
+
+// The time to resume is printed, never asserted.
+test('A 10-minute PELTON session resumes to the screen its headless replay shows', async () => {
+  const link = `${origin}/?program=pelton&time=${START_TIME}&speed=max&scale=1`;
+  const page = await browser.newPage();
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: FAST_CLOCK });
+  await page.navigate(link);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  for (const k of ['e', 'SPACE', 'SPACE']) {
+    await sleep(150);
+    await page.key(browserKey(k));
+  }
+  // A bomb about every twenty seconds of the game's time.
+  while (await page.evaluate('performance.now()') < 10 * 60 * 1000) {
+    await sleep(1000);
+    await page.key(browserKey('SPACE'));
+  }
+  const kept = await page.evaluate('window.dosPage.stats.sessionsKept');
+  await page.waitFor(`window.dosPage.stats.sessionsKept > ${kept}`);
+  const played = await page.evaluate('performance.now()');
+  await page.close();
+  const again = await browser.newPage();
+  again.dialogAnswer = true;
+  await again.navigate(link);
+  await again.waitFor('window.dosPage.stats.resumedMs > 0', 120000);
+  assert.equal(again.dialogs.length, 1, 'the page offers to resume');
+  const ms = await again.evaluate('window.dosPage.stats.resumedMs');
+  let session = '', diff = Infinity;
+  for (let look = 0; look < 5 && diff > 0; look++) {
+    const got = await frameWithSession(again);
+    session = got.session;
+    diff = pixelsApart(replayHeadless('pelton', session, 'pelton-resumed'), got.shot);
+  }
+  await again.close();
+  console.log(`a PELTON session of ${(played / 60000).toFixed(1)} minutes ` +
+              `(${(session.length / 1024).toFixed(0)} KiB) resumed in ${ms.toFixed(0)} ms`);
+  assert.equal(diff, 0, 'the pixels that differ from the headless replay of the resumed session');
+});
