@@ -88,6 +88,24 @@ std::unique_ptr<tornix::ReversiGame> build_position(const Position& p, tornix::S
     return g;
 }
 
+// Every position searched at `iq` on a copy, each from its own generator
+// state: the nodes of them all.
+template <size_t N>
+uint64_t search_each(const std::unique_ptr<tornix::ReversiGame> (&games)[N], const uint32_t (&randoms)[N],
+                     tornix::SearchState& s, tornix::ReversiGame& work, int iq) {
+    uint64_t total = 0;
+    for (size_t i = 0; i < N; ++i) {
+        work = *games[i];
+        uint32_t random = randoms[i];
+        QuietIO io;
+        tornix::SearchContext ctx{work, s, io, random};
+        s.nodes = 0;
+        benchmark::DoNotOptimize(tornix::search_position(ctx, iq));
+        total += s.nodes;
+    }
+    return total;
+}
+
 void BM_SearchSignature(benchmark::State& state) {
     auto s = std::make_unique<tornix::SearchState>();
     std::unique_ptr<tornix::ReversiGame> games[std::size(POSITIONS)];
@@ -98,18 +116,7 @@ void BM_SearchSignature(benchmark::State& state) {
     }
     auto work = std::make_unique<tornix::ReversiGame>();
     uint64_t total = 0;
-    for (auto _ : state) {
-        total = 0;
-        for (size_t i = 0; i < std::size(POSITIONS); ++i) {
-            *work = *games[i];
-            uint32_t random = randoms[i];
-            QuietIO io;
-            tornix::SearchContext ctx{*work, *s, io, random};
-            s->nodes = 0;
-            benchmark::DoNotOptimize(tornix::search_position(ctx, SIGNATURE_IQ));
-            total += s->nodes;
-        }
-    }
+    for (auto _ : state) total = search_each(games, randoms, *s, *work, SIGNATURE_IQ);
     state.counters["signature"] = double(total);
     state.counters["nodes_per_second"] =
         benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate);
@@ -152,18 +159,7 @@ void BM_SearchMidgame(benchmark::State& state) {
     }
     auto work = std::make_unique<tornix::ReversiGame>();
     uint64_t total = 0;
-    for (auto _ : state) {
-        total = 0;
-        for (size_t i = 0; i < std::size(MIDGAME_MOVES); ++i) {
-            *work = *games[i];
-            uint32_t random = randoms[i];
-            QuietIO io;
-            tornix::SearchContext ctx{*work, *s, io, random};
-            s->nodes = 0;
-            benchmark::DoNotOptimize(tornix::search_position(ctx, int(state.range(0))));
-            total += s->nodes;
-        }
-    }
+    for (auto _ : state) total = search_each(games, randoms, *s, *work, int(state.range(0)));
     state.counters["nodes"] = double(total);
     state.counters["nodes_per_second"] =
         benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate);
