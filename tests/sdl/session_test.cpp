@@ -168,10 +168,26 @@ TEST_F(SessionWindowTest, TalvenAtLevelThreeWithTimedMovesReplaysHeadlessElsewhe
     EXPECT_EQ(text.find("Pos: 0 "), std::string::npos) << "no search in\n" << text;
 }
 
+// The session with a `text` dump of the screen each key comes to, before
+// each run of key lines: keyN.txt for the N-th run.
+std::string with_key_screens(const std::string& session, int& runs) {
+    std::istringstream in(session);
+    std::string out, previous;
+    runs = 0;
+    for (std::string line; std::getline(in, line); previous = line) {
+        if (line.rfind("key ", 0) == 0 && previous.rfind("key ", 0) != 0)
+            out += "text key" + std::to_string(runs++) + ".txt\n";
+        out += line + "\n";
+    }
+    return out;
+}
+
 // Two lives lost in traps, then the aliens' turns as the time-out runs out
 // (they catch Zorb when their random moves bring them to him); F12 at the
 // end saves the session with the last screen's CRC, and both the recording
-// and the saved session replay headless to the same screens.
+// and the saved session replay headless to the same screens. Where the
+// game stands at the end depends on the aliens, so the game is seen in the
+// screens the keys came to.
 TEST_F(SessionWindowTest, ZorbGameWithTimedTurnsReplaysHeadlessElsewhere) {
     const std::vector<Step> steps =
         keys({"e"}, 1500) + keys({"space"}, 1500) + keys({"space"}, 1500) + keys({"space"}, 4000) +
@@ -180,10 +196,14 @@ TEST_F(SessionWindowTest, ZorbGameWithTimedTurnsReplaysHeadlessElsewhere) {
         pause(30000) + keys({"F12"}, 1000);
     std::string text, errors;
     const std::string session = record_and_replay(ZORB, "CAPTAIN ZORB", steps, text);
-    // The game goes on (its status line) or is over (the title).
-    EXPECT_TRUE(text.find("Level:") != std::string::npos || text.find("C A P T A I N   Z O R B") != std::string::npos)
-        << text;
     EXPECT_NE(session.find("tick "), std::string::npos) << session;
+    int runs = 0;
+    EXPECT_EQ(replay(ZORB, with_key_screens(session, runs), "", errors), 0) << errors;
+    int in_game = 0;
+    for (int n = 0; n < runs; ++n)
+        in_game +=
+            read_text(dir_ / "replay" / ("key" + std::to_string(n) + ".txt")).find("Level:1") != std::string::npos;
+    EXPECT_GE(in_game, 3) << "keys that came to the game's screen, of " << runs;
     const std::string saved = read_text(dir_ / "data" / "dosgames" / (fs::path(ZORB).filename().string() + ".session"));
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(replay(ZORB, saved, "", errors), 0) << errors;

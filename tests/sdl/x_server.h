@@ -25,9 +25,11 @@ inline bool have_tool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline pid_t spawn(const std::vector<std::string>& args, const Env& env, const fs::path& dir) {
+// Runs `args` in `dir` with `env` added; `close_fd` is closed in the child.
+inline pid_t spawn(const std::vector<std::string>& args, const Env& env, const fs::path& dir, int close_fd = -1) {
     pid_t pid = fork();
     if (pid != 0) return pid;
+    if (close_fd >= 0) close(close_fd);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
@@ -74,6 +76,14 @@ inline std::string output_of(const std::string& command) {
     return out;
 }
 
+// The first line written to `fd` (without its newline), empty at its end.
+inline std::string read_line(int fd) {
+    std::string line;
+    char c;
+    while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+}
+
 inline std::string read_text(const fs::path& p) {
     std::ifstream in(p);
     std::stringstream s;
@@ -81,23 +91,25 @@ inline std::string read_text(const fs::path& p) {
     return s.str();
 }
 
-// A private X server on the first free display from :90.
+// A private X server on a display it picks itself (-displayfd), so servers
+// started at the same moment never take the same number.
 class XServer {
 public:
     ~XServer() { stop_process(pid_); }
     bool start() {
-        for (int n = 90; n < 190; ++n) {
-            fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {});
-            int status = 0;
-            if (wait_for([&] { return fs::exists(socket) || waitpid(pid_, &status, WNOHANG) == pid_; }, 5000) &&
-                fs::exists(socket))
-                return true;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                     {}, {}, fds[0]);
+        close(fds[1]);
+        const std::string number = read_line(fds[0]);
+        close(fds[0]);
+        if (number.empty()) {
             stop_process(pid_);
+            return false;
         }
-        return false;
+        display_ = ":" + number;
+        return true;
     }
     const std::string& display() const { return display_; }
     std::string command(const std::string& args) const {
