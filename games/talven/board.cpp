@@ -94,7 +94,6 @@ void add_scan_block(ScanOrder& order, int end) { order.block_end[order.block_cou
 // Standard board: rows from the side's own back row, each from the lowest
 // column, checked after rows 5, 7 and 9. Elsewhere: numbering order in fives.
 void build_scan_orders(Board& b) {
-    lay_out_bits(b);
     lay_out_padded(b, b.padded);
     for (int s = 0; s < 2; ++s) {
         ScanOrder& order = b.scan_order[s];

@@ -66,17 +66,6 @@ void count_pieces(DraughtsLayout& g) {
     }
 }
 
-void lay_out_bits(DraughtsLayout& g) {
-    g.playable_bits = 0;
-    int top_bit = 0;
-    for (int n = 1; n <= g.playable_count; ++n) {
-        const int k = g.playable_squares[n] - (g.stride + 1);
-        g.playable_bits |= static_cast<SquareBits>(1) << k;
-        if (k > top_bit) top_bit = k;
-    }
-    g.bit_blocks = static_cast<int16_t>(top_bit / 16 + 1);
-}
-
 int16_t default_men(int width, int height) { return static_cast<int16_t>(((height - 2) / 2 * width) / 2); }
 
 }  // namespace talven

@@ -31,9 +31,6 @@ constexpr int16_t opponent_of(int16_t side) { return static_cast<int16_t>(6 - si
 constexpr bool is_piece(int16_t code) { return code > 0; }
 constexpr bool is_king(int16_t code) { return (code & 1) != 0; }
 
-// One bit per square from row 1, column 1 on (see square_bits.h).
-__extension__ typedef unsigned __int128 SquareBits;
-
 // How the scan order runs through the array indices.
 enum ScanKind : int16_t {
     SCAN_UP = 0,         // ascending indices
@@ -60,8 +57,6 @@ struct DraughtsLayout {
     std::array<int16_t, BOARD_SIZE> square_number{};
     std::array<int16_t, MAX_PLAYABLE + PLAYABLE_SENTINELS + 1> playable_squares{};
     std::array<int16_t, 6> piece_count{};  // indexed by piece code 2..5
-    SquareBits playable_bits = 0;
-    int16_t bit_blocks = 8;  // blocks of sixteen bits that hold playable squares
 };
 
 inline int square_index(const DraughtsLayout& layout, int row, int column) { return row * layout.stride + column; }
@@ -81,8 +76,6 @@ void number_squares(DraughtsLayout& layout, bool from_low);
 // middle index.
 void place_men(DraughtsLayout& layout, int men_per_side);
 void count_pieces(DraughtsLayout& layout);
-// The playable squares as bits from row 1, column 1 on (once numbered).
-void lay_out_bits(DraughtsLayout& layout);
 // Men per side for a board: ((H - 2) / 2 x W) / 2.
 int16_t default_men(int width, int height);
 
