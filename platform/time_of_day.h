@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,14 @@ inline bool parse_time_of_day(const std::string& text, int& seconds) {
     if (field[0] > 23 || field[1] > 59 || field[2] > 59) return false;
     seconds = field[0] * 3600 + field[1] * 60 + field[2];
     return true;
+}
+
+// The local clock's second of the day: the hosts' start time unless told.
+inline int local_second_of_day() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
 }
 
 }  // namespace platform

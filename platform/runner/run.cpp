@@ -134,13 +134,6 @@ void print_help(const char* program, const char* title) {
         title, program);
 }
 
-int local_second_of_day() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
-}
-
 // Runs the program; true when it returned to DOS by itself.
 bool run_on(Machine& m, const std::function<void(Machine&)>& program) {
     try {
@@ -337,7 +330,6 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
 #ifdef DOSGAMES_HAVE_SDL
     return run_window(o, argv[0], title, program);
 #else
-    (void)local_second_of_day;
     std::fprintf(stderr, "%s: built without a window host; use --headless --script FILE\n", title);
     return 2;
 #endif

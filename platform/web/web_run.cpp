@@ -25,13 +25,6 @@ namespace {
 // The session of the running program, recorded all along for the page.
 SessionRecorder* recorder = nullptr;
 
-int local_second_of_day() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
-}
-
 constexpr Speed PAGE_SPEED = Speed::PC_386;  // the window's pace unless told
 
 // The value after `name` in the page's arguments, nullptr when absent.
