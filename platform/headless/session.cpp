@@ -180,14 +180,7 @@ void SessionRecorder::put_events() {
 void SessionRecorder::poll(Poll) {
     if (!machine_ || finished_) return;
     put_events();
-    if (save_) {
-        auto save = std::move(save_);
-        save_ = nullptr;
-        std::string text = text_;
-        for (uint64_t polls = gap_; polls > 0; polls -= std::min(polls, MAX_POLLS))
-            text += "polls " + std::to_string(std::min(polls, MAX_POLLS)) + "\n";
-        save(text + crc_line(screen_crc(machine_->video)) + "\nend\n");
-    }
+    if (save_) save_here(false);
     mouse_set_ = mouse_reset_ = false;
     polled_ = mouse_now();
     ++gap_;
@@ -241,17 +234,37 @@ void SessionRecorder::put_file(const std::string& name, int fd) {
         put("data " + base64(bytes, i, std::min(DATA_LINE_BYTES, bytes.size() - i)));
 }
 
-std::string SessionRecorder::saved() const {
-    if (finished_) return text_;
+// The lines so far and the polls since the last one.
+std::string SessionRecorder::text_to_here() const {
     std::string text = text_;
     for (uint64_t polls = gap_; polls > 0; polls -= std::min(polls, MAX_POLLS))
         text += "polls " + std::to_string(std::min(polls, MAX_POLLS)) + "\n";
+    return text;
+}
+
+std::string SessionRecorder::key_lines() const {
+    std::string text;
     for (uint16_t k : keys_) text += "key " + key_name(uint8_t(k), uint8_t(k >> 8)) + "\n";
-    return text + "end\n";
+    return text;
+}
+
+// Hands the due save the session to here with this screen's CRC (and the
+// keys queued after the last poll, at the program's end).
+void SessionRecorder::save_here(bool with_keys) {
+    auto save = std::move(save_);
+    save_ = nullptr;
+    const std::string crc = crc_line(screen_crc(machine_->video)) + "\n";
+    save(text_to_here() + crc + (with_keys ? key_lines() : "") + "end\n");
+}
+
+std::string SessionRecorder::saved() const {
+    if (finished_) return text_;
+    return text_to_here() + key_lines() + "end\n";
 }
 
 bool SessionRecorder::finish() {
     if (!machine_ || finished_) return !failed();
+    if (save_) save_here(true);
     // Keys still queued came after the last poll.
     put_polls(gap_);
     for (uint16_t k : keys_) put("key " + key_name(uint8_t(k), uint8_t(k >> 8)));

@@ -45,6 +45,8 @@ public:
     std::string saved() const;
     // At the program's next poll, `save` gets the session to that poll with
     // the screen's CRC and its end mark, so that a replay ends on that screen.
+    // A save still due when the program ends (the window closed in the same
+    // moment) is made then, on the last screen.
     void save_at_next_poll(std::function<void(const std::string&)> save) { save_ = std::move(save); }
     // Writes the end mark and closes the file; false when the file did not
     // take it all (error() says why; what was written stays).
@@ -74,6 +76,9 @@ private:
     void put_polls(uint64_t polls);
     void put_events();
     void put_file(const std::string& name, int fd);
+    std::string text_to_here() const;
+    std::string key_lines() const;
+    void save_here(bool with_keys);
     MouseState mouse_now() const;
 
     Machine* machine_ = nullptr;

@@ -200,6 +200,35 @@ TEST(Recording, ReplaysHeadlessToTheSameScreen) {
     EXPECT_EQ(live.session.rfind("end\n"), live.session.size() - 4);
 }
 
+// F12 and the window's close in one batch of events: the save is due at the
+// next poll, which never comes, so it is made as the recording ends, on the
+// screen the program was left at, and replays to it.
+TEST(Recording, ASaveAskedAsTheWindowClosesHoldsTheLastScreen) {
+    const std::vector<Event> events = {{300'000, true, 'a', 0, 0, 0, 0}, {800'000, true, 'b', 0, 0, 0, 0}};
+    platform::SessionRecorder recorder;
+    LiveHost host(events, 2);
+    platform::Machine m{host, 14 * 3600 + 3 * 60 + 7};
+    recorder.begin(m, {"ECHO", "test", platform::Speed::Max, 14 * 3600 + 3 * 60 + 7});
+    std::string saved;
+    const auto deliver = host.on_pump;
+    host.on_pump = [&] {
+        deliver();
+        if (host.now < 1'000'000) return;
+        recorder.save_at_next_poll([&saved](const std::string& text) { saved = text; });
+        throw platform::QuitProgram{};
+    };
+    try {
+        echo_program(m);
+    } catch (const platform::QuitProgram&) {
+    }
+    EXPECT_TRUE(recorder.finish());
+    ASSERT_FALSE(saved.empty());
+    EXPECT_NE(saved.find("crc "), std::string::npos) << saved;
+    const Replayed r = replay(saved, echo_program);
+    EXPECT_EQ(r.failures, 0) << r.error << saved;
+    EXPECT_EQ(r.crc, platform::screen_crc(m.video)) << saved;
+}
+
 // The window's clock moves on in real time, however fast the program polls;
 // the replay gives the same readings at the same polls, so the timed loop
 // counts the same steps although the headless clock would count others.
