@@ -28,8 +28,8 @@ std::unique_ptr<tornix::ReversiGame> start_game(int width, int shape) {
     return g;
 }
 
-void run_standard_perft(benchmark::State& state, int depth) {
-    auto g = start_game(8, 0);
+void run_perft(benchmark::State& state, int width, int shape, int depth) {
+    auto g = start_game(width, shape);
     uint64_t leaves = 0;
     for (auto _ : state) {
         leaves = tornix::perft(*g, depth);
@@ -44,24 +44,15 @@ void run_standard_perft(benchmark::State& state, int depth) {
 // path the processor lacks runs as the next slower one): path, depth.
 void BM_Perft8x8Path(benchmark::State& state) {
     tornix::bits::limit_path(tornix::bits::Path(state.range(0)));
-    run_standard_perft(state, int(state.range(1)));
+    run_perft(state, 8, 0, int(state.range(1)));
     tornix::bits::limit_path(tornix::bits::Path::VECTOR);
 }
 
-void BM_Perft8x8(benchmark::State& state) { run_standard_perft(state, int(state.range(0))); }
+void BM_Perft8x8(benchmark::State& state) { run_perft(state, 8, 0, int(state.range(0))); }
 
 // Other board sizes with a corner shape: width, shape and depth.
 void BM_PerftShaped(benchmark::State& state) {
-    auto g = start_game(int(state.range(0)), int(state.range(1)));
-    const int depth = int(state.range(2));
-    uint64_t leaves = 0;
-    for (auto _ : state) {
-        leaves = tornix::perft(*g, depth);
-        benchmark::DoNotOptimize(leaves);
-    }
-    state.counters["leaves"] = double(leaves);
-    state.counters["leaves_per_second"] =
-        benchmark::Counter(double(leaves), benchmark::Counter::kIsIterationInvariantRate);
+    run_perft(state, int(state.range(0)), int(state.range(1)), int(state.range(2)));
 }
 
 struct Position {
