@@ -27,6 +27,7 @@ const padIndex = (dx, dy) => (dy + 1) * 3 + dx + 1;
 const PAD_A = 0, PAD_B = 1, PAD_FACE = [0, 1, 2, 3], PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
 const STICK_DEAD = 0.5, GAMEPAD_POLL_MS = 16, REPEAT_DELAY_MS = 400, REPEAT_MS = 180;
 const SESSION_SAVE_MS = 2000;  // the running session is kept this often (and as the tab goes)
+const LOOKS = ['plain', 'crt'];  // the link's look=, as the window's --look takes it
 const FUNCTION_KEYS = Array.from({ length: 10 }, (_, i) => ['F' + (i + 1), 0, 0x3B + i]);
 
 const page = {
@@ -37,6 +38,7 @@ const page = {
   canvas: document.getElementById('canvas'),
   ctx: null,
   oneToOne: new URLSearchParams(location.search).get('scale') === '1',
+  look: new URLSearchParams(location.search).get('look') || 'plain',
   audio: null,
   muted: (() => { try { return localStorage.getItem('dosgames-muted') === '1'; } catch (e) { return false; } })(),
   ended: false,
@@ -56,6 +58,7 @@ const page = {
     document.getElementById('title').textContent = title;
     document.title = title;
     this.resize();
+    if (this.look !== 'plain') this.setLook(this.look);
     if (this.audio) Module._web_start_audio(host, this.audio.ctx.sampleRate, this.audio.latencyUs);
   },
 
@@ -126,6 +129,23 @@ const page = {
     const screen = document.getElementById('screen');
     if (document.fullscreenElement) document.exitFullscreen();
     else screen.requestFullscreen().catch(() => {});
+  },
+
+  // The period look (scanlines and dot mask) or the plain picture.
+  setLook(look) {
+    this.look = look;
+    document.getElementById('look').setAttribute('aria-pressed', String(look === 'crt'));
+    if (this.host) Module._web_set_look(this.host, look === 'crt' ? 1 : 0);
+  },
+
+  // The look button: the other look, kept in the link for a reload.
+  switchLook() {
+    const look = this.look === 'crt' ? 'plain' : 'crt';
+    this.setLook(look);
+    const parts = location.search.replace(/^\?/, '').split('&')
+      .filter(part => part && decodeURIComponent(part.split('=')[0]) !== 'look');
+    if (look !== 'plain') parts.push('look=' + look);
+    history.replaceState(history.state, '', '?' + parts.join('&'));
   },
 
   // The program refused the link's --time or --speed.
@@ -590,6 +610,7 @@ const page = {
     c.addEventListener('contextmenu', e => e.preventDefault());
     new ResizeObserver(() => this.resize()).observe(document.getElementById('screen'));
     document.getElementById('fullscreen').onclick = () => this.toggleFullscreen();
+    document.getElementById('look').onclick = () => this.switchLook();
     document.getElementById('mute').onclick = () => this.setMuted(!this.muted);
     addEventListener('gamepadconnected', () => this.startGamepads());
     this.setMuted(this.muted);
@@ -672,7 +693,7 @@ const page = {
   },
 };
 
-// What is wrong with the link's program and scale, as the page says it ('' for nothing).
+// What is wrong with the link's program, scale and look, as the page says it ('' for nothing).
 function linkProblem(query) {
   const chosen = query.get('program');
   if (chosen !== null && !(window.DOS_PROGRAMS || []).some(p => p.name === chosen))
@@ -680,6 +701,9 @@ function linkProblem(query) {
   const scale = query.get('scale');
   if (scale !== null && scale !== '1')
     return ['The scale "' + scale + '" is not 1 (the mode\'s own pixels); leave it out to fill the page.', 'scale'];
+  const look = query.get('look');
+  if (look !== null && !LOOKS.includes(look))
+    return ['The look "' + look + '" is not crt or plain; leave it out for plain.', 'look'];
   return ['', ''];
 }
 

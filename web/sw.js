@@ -6,10 +6,18 @@
 
 const CACHE = 'dosgames-v1';
 const PAGE_FILES = ['./', 'page.js', 'files.js', 'zip.js', 'speaker-worklet.js', 'programs.js', 'manifest.webmanifest',
-                    'icon.svg'];
+                    'icon.svg', 'apple-touch-icon.png'];
+
+// The manifest's icons, the shortcuts' too.
+function manifestIcons() {
+  return fetch('manifest.webmanifest').then(r => r.json()).then(m =>
+    [...m.icons, ...(m.shortcuts || []).flatMap(s => s.icons || [])].map(i => i.src));
+}
 
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then(cache => manifestIcons().then(icons => cache.addAll([...new Set([...PAGE_FILES, ...icons])])))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', event => {

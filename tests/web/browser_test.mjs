@@ -959,3 +959,147 @@ test('A 10-minute PELTON session resumes to the screen its headless replay shows
               `(${(session.length / 1024).toFixed(0)} KiB) resumed in ${ms.toFixed(0)} ms`);
   assert.equal(diff, 0, 'the pixels that differ from the headless replay of the resumed session');
 });
+
+test('A bad look in the link says so above the program list, whose links leave it out', async () => {
+  const page = await browser.newPage();
+  for (const [link, look, kept] of [['?program=genola&look=tv&speed=max', 'tv', 'speed=max'], ['?look=CRT', 'CRT', ''],
+                                    ['?program=tornix&scale=1&look=', '', 'scale=1']]) {
+    await page.navigate(`${origin}/${link}`);
+    await page.waitFor('!document.getElementById("problem").hidden');
+    const shown = await page.evaluate(`(() => ({ text: document.getElementById('problem').textContent,
+      screen: getComputedStyle(document.getElementById('main')).display,
+      first: document.querySelector('#programs a').getAttribute('href') }))()`);
+    assert.equal(shown.text, `The look "${look}" is not crt or plain; leave it out for plain.`, link);
+    assert.equal(shown.screen, 'none', `${link}: no screen`);
+    assert.equal(shown.first, `?program=${await page.evaluate('window.DOS_PROGRAMS[0].name')}` + (kept ? '&' + kept : ''),
+                 `${link}: the first link`);
+  }
+  await page.close();
+});
+
+// The period look at the mode's own pixels, one canvas row a mode row (so
+// no scanlines): the dot mask keeps one channel of each column whole
+// (red, green, blue in turn) and 200/256 of the other two.
+function withDotMask(png) {
+  const rgb = Buffer.from(png.rgb);
+  for (let p = 0; p < png.width * png.height; p++)
+    for (let c = 0; c < 3; c++) if (p % png.width % 3 !== c) rgb[3 * p + c] = (rgb[3 * p + c] * 200) >> 8;
+  return { ...png, rgb };
+}
+
+const lookShown = '[new URLSearchParams(location.search).get("look"), document.getElementById("look").getAttribute("aria-pressed")]';
+
+test('look=crt draws the dot mask over the headless pixels, look=plain the pixels; the CRT button switches', async () => {
+  const { steps, kept } = scriptSteps(join(ROOT, 'tests/genola/e2e/ega.script'), 16);
+  const png = readPng(join(runHeadless('genola', [...kept, 'wait 1s', 'snap screen.png'], 'genola-look'), 'screen.png'));
+  const masked = withDotMask(png);
+  for (const look of ['crt', 'plain']) {
+    const page = await browser.newPage();
+    await page.navigate(`${origin}/?scale=1&time=${START_TIME}&speed=max&look=${look}`);
+    await page.click('#programs a[href*="program=genola&"]');
+    await page.waitFor('window.dosPage.stats.frames > 0');
+    await play(page, steps);
+    const [first, second] = look === 'crt' ? [masked, png] : [png, masked];
+    assert.equal((await matchCanvas(page, first)).diff, 0, `look=${look}: the pixels that differ`);
+    assert.deepEqual(await page.evaluate(lookShown), [look, String(look === 'crt')]);
+    await page.click('#look');
+    assert.equal((await matchCanvas(page, second)).diff, 0, `look=${look}, switched: the pixels that differ`);
+    assert.deepEqual(await page.evaluate(lookShown), look === 'crt' ? [null, 'false'] : ['crt', 'true'],
+                     'the link keeps the look');
+    await page.click('#look');
+    assert.equal((await matchCanvas(page, first)).diff, 0, `look=${look}, switched back: the pixels that differ`);
+    await page.close();
+  }
+});
+
+// The scanlines of a canvas three rows a mode row, as the window draws
+// them: each row's gain from where it falls in its mode row, times the dot
+// mask's, over the plain picture.
+test('look=crt on a canvas three rows a mode row: scanlines and the dot mask over the plain picture', async () => {
+  const page = await browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 1400, height: 1200, deviceScaleFactor: 1, mobile: false });
+  await page.navigate(`${origin}/?program=genola&time=${START_TIME}&speed=max`);
+  await page.waitFor('window.dosPage.stats.frames > 0');
+  await sleep(500);
+  // The upper half: the prompt's cursor blinks below it.
+  const grab = `(async () => {
+    const frames = window.dosPage.stats.frames;
+    while (window.dosPage.stats.frames < frames + 2) await new Promise(r => requestAnimationFrame(r));
+    const h = canvas.height >> 1;
+    return { w: canvas.width, h: canvas.height, src: window.dosPage.frame().h,
+             px: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, h).data) };
+  })()`;
+  const plain = await page.evaluate(grab);
+  await page.click('#look');
+  const crt = await page.evaluate(grab);
+  await page.click('#look');
+  assert.deepEqual((await page.evaluate(grab)).px, plain.px, 'the plain picture again');
+  const perLine = plain.h / plain.src, strength = Math.min(1, Math.max(0, (perLine - 1.5) / 1.5));
+  assert.ok(perLine >= 3, `${plain.h} canvas rows for ${plain.src} mode rows`);
+  let wrong = 0, dimmed = 0;
+  for (let y = 0; y < plain.px.length / 4 / plain.w; y++) {
+    const at = (y + 0.5) / perLine, edge = Math.abs(at - Math.floor(at) - 0.5) * 2;
+    const gain = Math.round(256 - strength * (256 - 150) * edge * edge);
+    if (gain < 256) dimmed++;
+    for (let x = 0; x < plain.w; x++) {
+      for (let c = 0; c < 3; c++) {
+        const i = 4 * (y * plain.w + x) + c;
+        if (crt.px[i] !== (plain.px[i] * ((gain * (x % 3 === c ? 256 : 200)) >> 8)) >> 8) wrong++;
+      }
+    }
+  }
+  assert.ok(dimmed > 0, 'rows between mode rows are dimmed');
+  assert.equal(wrong, 0, 'channels that differ from the plain picture under the look');
+  await page.close();
+});
+
+test('The manifest\'s icons and the page\'s apple-touch-icon load at the sizes they give', async () => {
+  const page = await browser.newPage();
+  await page.navigate(`${origin}/`);
+  const manifest = await page.evaluate('fetch("manifest.webmanifest").then(r => r.json())');
+  const touch = await page.evaluate('document.querySelector("link[rel=apple-touch-icon]").getAttribute("href")');
+  const icons = [...manifest.icons, ...manifest.shortcuts.flatMap(s => s.icons),
+                 { src: touch, sizes: '180x180', type: 'image/png' }];
+  const pngs = manifest.icons.filter(i => i.type === 'image/png');
+  assert.deepEqual(pngs.map(i => [i.sizes, i.purpose]), [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
+  for (const s of manifest.shortcuts) assert.ok(s.icons.some(i => i.type === 'image/png' && i.sizes === '96x96'), s.name);
+  for (const icon of icons) {
+    const loaded = await page.evaluate(`new Promise(resolve => {
+      const img = new Image();
+      img.onload = () => resolve([img.naturalWidth, img.naturalHeight]);
+      img.onerror = () => resolve(null);
+      img.src = ${JSON.stringify(icon.src)};
+    })`);
+    assert.ok(loaded, `${icon.src} loads`);
+    if (icon.sizes !== 'any') assert.equal(loaded.join('x'), icon.sizes, icon.src);
+    const head = readFileSync(join(SITE, icon.src)).subarray(0, 8);
+    assert.equal(head.toString('latin1', 1, 4) === 'PNG', icon.type === 'image/png', `${icon.src} is a ${icon.type}`);
+  }
+  // The maskable icon's design keeps inside the circle a platform may cut it to.
+  const maskable = readPng(join(SITE, pngs[2].src)), n = maskable.width;
+  let outside = 0;
+  for (let p = 0; p < n * n; p++) {
+    const x = p % n + 0.5 - n / 2, y = Math.floor(p / n) + 0.5 - n / 2;
+    if (Math.hypot(x, y) > 0.4 * n && maskable.rgb.readUIntBE(3 * p, 3) !== maskable.rgb.readUIntBE(0, 3)) outside++;
+  }
+  assert.equal(outside, 0, 'pixels beyond the safe circle that are not paper');
+  await page.close();
+});
+
+test('The service worker keeps every icon of the manifest and the apple-touch-icon as it installs', async () => {
+  const own = await serve(SITE);  // an origin of its own: its service worker and cache
+  const at = `http://127.0.0.1:${own.address().port}`;
+  const page = await browser.newPage();
+  await page.navigate(`${at}/`);
+  // A worker that fails to install is never ready.
+  assert.ok(await page.evaluate(`Promise.race([navigator.serviceWorker.ready.then(() => true),
+    new Promise(resolve => setTimeout(() => resolve(false), 10000))])`), 'the service worker installed');
+  const missing = await page.evaluate(`fetch('manifest.webmanifest').then(r => r.json()).then(m => {
+    const srcs = [...m.icons, ...m.shortcuts.flatMap(s => s.icons)].map(i => i.src);
+    srcs.push(document.querySelector('link[rel=apple-touch-icon]').getAttribute('href'));
+    return Promise.all(srcs.map(src => caches.match(new URL(src, location.href).href).then(r => r ? '' : src)));
+  }).then(found => found.filter(Boolean))`);
+  assert.deepEqual(missing, []);
+  await page.close();
+  await new Promise(resolve => { own.close(resolve); own.closeAllConnections(); });
+});

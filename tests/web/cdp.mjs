@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-                '.webmanifest': 'application/manifest+json' };
+                '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 export function serve(root, port = 0) {
   const server = createServer((req, res) => {
