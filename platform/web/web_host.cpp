@@ -76,6 +76,8 @@ public:
         if (resuming_) virtual_now_ = std::max(virtual_now_, t_us);
     }
     void set_resuming(bool resuming);
+    bool resuming() const { return resuming_; }
+    void show_now() { present_frame(now_us()); }
     void speaker_changed(const SpeakerEvent& e) override {
         if (!speaker_ || resuming_) return;
         speaker_->push(e);
@@ -320,6 +322,10 @@ int WebHost::speaker_log_entry(int i) const {
 std::unique_ptr<Host> make_web_host(const char* title) { return std::make_unique<WebHost>(title); }
 
 void set_web_resuming(Host& web, bool resuming) { static_cast<WebHost&>(web).set_resuming(resuming); }
+
+bool web_resuming(Host& web) { return static_cast<WebHost&>(web).resuming(); }
+
+void show_web_frame(Host& web) { static_cast<WebHost&>(web).show_now(); }
 
 }  // namespace platform
 
