@@ -486,6 +486,8 @@ test('figures: first frame, download size, CPU while waiting, key to screen', as
     await sleep(300);
     await page.key(browserKey('e'));
     await page.waitFor('window.dosPage.stats.keyLatencyMs.length > 0');
+    // The key started the sound: its path is known once its module loaded.
+    await page.waitFor('window.dosPage.stats.audioPath !== ""');
     const s = await page.evaluate('window.dosPage.stats');
     keys.push(s.keyLatencyMs[0]);
     audio = s.audioLatencyMs;
