@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
+#include "platform/headless/session.h"
 #include "platform/headless/virtual_host.h"
 #include "platform/machine.h"
 
@@ -12,13 +13,17 @@ void fill_pattern(platform::Video& v) {
         for (int x = 0; x < v.width(); x += 3) v.put_pixel(x, y, (x / 8 + y / 14) & 15);
 }
 
-void rasterise_mode(benchmark::State& state, int mode) {
-    platform::VirtualHost host;
-    platform::Machine m(host);
+void fill_mode(platform::Machine& m, int mode) {
     m.video.set_mode(mode);
     if (mode == 3)
         for (int i = 0; i < 2000; ++i) m.video.write_b800(2 * i, uint8_t('A' + i % 26));
     else fill_pattern(m.video);
+}
+
+void rasterise_mode(benchmark::State& state, int mode) {
+    platform::VirtualHost host;
+    platform::Machine m(host);
+    fill_mode(m, mode);
     std::vector<uint32_t> frame(size_t(m.video.width()) * m.video.height());
     for (auto _ : state) {
         m.video.rasterise(frame.data());
@@ -31,6 +36,18 @@ void BM_Rasterise640x350(benchmark::State& state) { rasterise_mode(state, 0x10);
 void BM_Rasterise640x480(benchmark::State& state) { rasterise_mode(state, 0x12); }
 void BM_RasteriseText80x25(benchmark::State& state) { rasterise_mode(state, 3); }
 void BM_RasteriseCga640x200(benchmark::State& state) { rasterise_mode(state, 6); }
+
+// The screen's CRC a session notes before each key.
+void crc_mode(benchmark::State& state, int mode) {
+    platform::VirtualHost host;
+    platform::Machine m(host);
+    fill_mode(m, mode);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::screen_crc(m.video));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScreenCrc640x350(benchmark::State& state) { crc_mode(state, 0x10); }
+void BM_ScreenCrcText80x25(benchmark::State& state) { crc_mode(state, 3); }
 
 // A screen of teletype text (24 rows, the cursor home each pass) in a
 // graphics mode, as the board games' titles and panels write it.
@@ -82,6 +99,8 @@ BENCHMARK(BM_Rasterise640x350);
 BENCHMARK(BM_Rasterise640x480);
 BENCHMARK(BM_RasteriseText80x25);
 BENCHMARK(BM_RasteriseCga640x200);
+BENCHMARK(BM_ScreenCrc640x350);
+BENCHMARK(BM_ScreenCrcText80x25);
 BENCHMARK(BM_Teletype640x350);
 BENCHMARK(BM_TeletypeCga320x200);
 BENCHMARK(BM_HeadlessSixtySecondsOfWaiting)->Unit(benchmark::kMillisecond);

@@ -16,15 +16,28 @@ namespace {
 
 constexpr size_t DATA_LINE_BYTES = 57;  // 76 characters of base64
 
-std::array<uint32_t, 256> crc_table() {
-    std::array<uint32_t, 256> t{};
+// CRC-32 a slice of twelve bytes (four pixels) at a time: t[k][b] is the
+// register after the byte b and then k zero bytes.
+constexpr int CRC_SLICE = 12;
+struct CrcTables {
+    std::array<std::array<uint32_t, 256>, CRC_SLICE> t{};
+};
+
+CrcTables crc_tables() {
+    CrcTables s;
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[n] = c;
+        s.t[0][n] = c;
     }
-    return t;
+    for (int k = 1; k < CRC_SLICE; ++k)
+        for (size_t n = 0; n < 256; ++n) s.t[k][n] = s.t[k - 1][n] >> 8 ^ s.t[0][s.t[k - 1][n] & 0xFF];
+    return s;
 }
+
+uint32_t red(uint32_t p) { return p >> 16 & 0xFF; }
+uint32_t green(uint32_t p) { return p >> 8 & 0xFF; }
+uint32_t blue(uint32_t p) { return p & 0xFF; }
 
 std::string quoted(const std::string& s) {
     std::string out = "\"";
@@ -100,11 +113,25 @@ std::string crc_line(uint32_t crc) {
 
 }  // namespace
 
+// A key's recording takes one, so it keeps its raster and goes four pixels
+// at a time.
 uint32_t screen_crc(const Video& v) {
-    static const std::array<uint32_t, 256> table = crc_table();
+    static const CrcTables tables = crc_tables();
+    static thread_local std::vector<uint32_t> raster;
+    const auto& t = tables.t;
+    raster.resize(size_t(v.width()) * size_t(v.height()));
+    v.rasterise(raster.data());
     uint32_t c = 0xFFFFFFFFu;
-    for (uint32_t p : v.rasterise())
-        for (int shift : {16, 8, 0}) c = table[(c ^ (p >> shift)) & 0xFF] ^ (c >> 8);
+    size_t i = 0;
+    for (; i + 4 <= raster.size(); i += 4) {
+        const uint32_t p0 = raster[i], p1 = raster[i + 1], p2 = raster[i + 2], p3 = raster[i + 3];
+        const uint32_t w = c ^ (red(p0) | green(p0) << 8 | blue(p0) << 16 | red(p1) << 24);
+        c = t[11][w & 0xFF] ^ t[10][w >> 8 & 0xFF] ^ t[9][w >> 16 & 0xFF] ^ t[8][w >> 24] ^ t[7][green(p1)] ^
+            t[6][blue(p1)] ^ t[5][red(p2)] ^ t[4][green(p2)] ^ t[3][blue(p2)] ^ t[2][red(p3)] ^ t[1][green(p3)] ^
+            t[0][blue(p3)];
+    }
+    for (; i < raster.size(); ++i)
+        for (uint32_t byte : {red(raster[i]), green(raster[i]), blue(raster[i])}) c = t[0][(c ^ byte) & 0xFF] ^ c >> 8;
     return c ^ 0xFFFFFFFFu;
 }
 

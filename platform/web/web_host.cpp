@@ -76,6 +76,8 @@ public:
         if (resuming_) virtual_now_ = std::max(virtual_now_, t_us);
     }
     void set_resuming(bool resuming);
+    bool resuming() const { return resuming_; }
+    void show_now() { present_frame(now_us()); }
     void speaker_changed(const SpeakerEvent& e) override {
         if (!speaker_ || resuming_) return;
         speaker_->push(e);
@@ -104,6 +106,7 @@ private:
     uint64_t real_us() const { return uint64_t((emscripten_get_now() - epoch_ms_) * 1000.0); }
     void pump_resuming();
     bool take_events();
+    bool answer_due(uint64_t now) const { return answer_due_ && now < input_us_ + FRAME_US; }
     void handle_event(const int* e);
     void handle_key(KeyId id, char letter, int mods, int typed);
     void handle_mouse(int x, int y, int buttons);
@@ -122,6 +125,10 @@ private:
     bool one_to_one_ = false;  // the canvas shows the mode's own pixels
     bool dirty_ = true;
     uint64_t next_frame_us_ = 0;
+    // Input reached the program then: until it draws (for a frame at most),
+    // a sleep shows the screen at once, not at the frame's time.
+    bool answer_due_ = false;
+    uint64_t input_us_ = 0;
     uint64_t next_yield_us_ = 0;
     bool resuming_ = false;  // a kept session replays on the virtual clock
     uint64_t virtual_now_ = 0;
@@ -182,8 +189,8 @@ bool WebHost::take_events() {
 }
 
 // The screen is shown as the sleep begins (a short sleep waits for its
-// frame's time); after that only page events and the text cursor's blink
-// wake the host.
+// frame's time, unless it answers input); after that only page events and
+// the text cursor's blink wake the host.
 void WebHost::sleep_until(uint64_t t_us) {
     if (resuming_) {
         virtual_now_ = std::max(virtual_now_, t_us);
@@ -193,7 +200,7 @@ void WebHost::sleep_until(uint64_t t_us) {
     for (;;) {
         uint64_t now = now_us();
         bool long_sleep = t_us >= now + FRAME_US;
-        if (!shown && (long_sleep || now + FRAME_US / 2 >= next_frame_us_)) {
+        if (!shown && (long_sleep || answer_due(now) || now + FRAME_US / 2 >= next_frame_us_)) {
             present_frame(now);
             shown = true;
         }
@@ -215,6 +222,10 @@ void WebHost::program_ended() {
 }
 
 void WebHost::handle_event(const int* e) {
+    if (e[0] == EVENT_KEY || e[0] == EVENT_MOUSE || e[0] == EVENT_DOS_KEY) {
+        answer_due_ = true;
+        input_us_ = now_us();
+    }
     switch (e[0]) {
         case EVENT_KEY: handle_key(KeyId(e[1]), char(e[2]), e[3], e[4]); break;
         case EVENT_MOUSE: handle_mouse(e[1], e[2], e[3]); break;
@@ -268,7 +279,9 @@ void WebHost::present_frame(uint64_t now) {
     bool whole = dirty_;
     Rect changed = composer_.compose(*machine_, cursor_shown(now / FRAME_US), whole);
     dirty_ = false;
-    if (!empty(changed) || whole) draw(changed);
+    if (empty(changed) && !whole) return;
+    draw(changed);
+    answer_due_ = false;
 }
 
 // Scales what changed into the canvas's pixels and puts just that.
@@ -320,6 +333,10 @@ int WebHost::speaker_log_entry(int i) const {
 std::unique_ptr<Host> make_web_host(const char* title) { return std::make_unique<WebHost>(title); }
 
 void set_web_resuming(Host& web, bool resuming) { static_cast<WebHost&>(web).set_resuming(resuming); }
+
+bool web_resuming(Host& web) { return static_cast<WebHost&>(web).resuming(); }
+
+void show_web_frame(Host& web) { static_cast<WebHost&>(web).show_now(); }
 
 }  // namespace platform
 

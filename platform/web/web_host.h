@@ -12,5 +12,9 @@ std::unique_ptr<Host> make_web_host(const char* title);
 // A resumed session replays on a virtual clock as fast as it goes, drawing
 // nothing and taking no input; then the tab goes on live from its time.
 void set_web_resuming(Host& web, bool resuming);
+bool web_resuming(Host& web);
+// Puts the screen as it is now on the canvas (a session taken at a poll
+// ends on it).
+void show_web_frame(Host& web);
 
 }  // namespace platform

@@ -13,6 +13,12 @@
 // The page shows why its link cannot start the program, with the program list.
 EM_JS(void, page_refuse_link, (const char* parameter, const char* message),
       { Module.dosPage.refuseLink(UTF8ToString(parameter), UTF8ToString(message)); });
+// The session asked for by web_session_at_next_poll, once (dosPage.sessionAtPoll).
+EM_JS(void, page_session_at_poll, (const char* text), {
+    var take = Module.dosPage.sessionAtPoll;
+    Module.dosPage.sessionAtPoll = null;
+    if (take) take(UTF8ToString(text));
+});
 
 #ifndef DOSGAMES_VERSION
 #define DOSGAMES_VERSION "1.0"
@@ -22,8 +28,21 @@ namespace platform {
 
 namespace {
 
-// The session of the running program, recorded all along for the page.
+// The session of the running program, recorded all along for the page,
+// and its host.
 SessionRecorder* recorder = nullptr;
+Host* recorded_host = nullptr;
+
+// A session taken between two polls ends at the first of them, but the
+// screen has moved on since (a level drawn between two readings of the
+// clock): so the page's screen and the session are taken together at a
+// poll, and only once the tab is live.
+void take_session_at_poll(const std::string& text) {
+    if (!recorder || !recorded_host) return;
+    if (web_resuming(*recorded_host)) return recorder->save_at_next_poll(take_session_at_poll);
+    show_web_frame(*recorded_host);
+    page_session_at_poll(text.c_str());
+}
 
 constexpr Speed PAGE_SPEED = Speed::PC_386;  // the window's pace unless told
 
@@ -101,6 +120,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
     SessionRecorder recording;
     recording.begin(m, {title, DOSGAMES_VERSION, m.speed, start});
     recorder = &recording;
+    recorded_host = host.get();
     std::unique_ptr<SessionPlayer> player = resumed ? resume(m, *host, script, title) : nullptr;
     bool returned = true;
     try {
@@ -112,6 +132,7 @@ int run_program(int argc, char** argv, const char* title, const std::function<vo
         returned = false;
     }
     recorder = nullptr;
+    recorded_host = nullptr;
     if (returned) host->program_ended();
     return 0;
 }
@@ -124,4 +145,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_session() {
     static std::string text;
     text = platform::recorder ? platform::recorder->saved() : std::string();
     return text.c_str();
+}
+
+// At the program's next poll (once live), the page's screen is put as it is
+// and dosPage.sessionAtPoll gets the session to that poll, with the screen's
+// CRC and its end mark: its replay ends on that screen. 0 when no program runs.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_session_at_next_poll() {
+    if (!platform::recorder) return 0;
+    platform::recorder->save_at_next_poll(platform::take_session_at_poll);
+    return 1;
 }

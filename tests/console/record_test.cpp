@@ -184,6 +184,28 @@ std::string with_crc(const std::string& session, uint32_t crc) {
     return session + line;
 }
 
+// The screen's CRC (four pixels at a time) is the CRC-32 of the snapshot's
+// bytes, R, G, B pixel by pixel, in every mode.
+TEST(Recording, TheScreenCrcIsTheCrc32OfTheSnapshotsBytes) {
+    for (int mode : {0x03, 0x04, 0x06, 0x0D, 0x0E, 0x10, 0x12}) {
+        platform::VirtualHost host;
+        platform::Machine m(host);
+        m.video.set_mode(mode);
+        if (mode == 0x03)
+            for (uint32_t i = 0; i < 4000; ++i) m.video.write_b800(i, uint8_t(i * 37 + 11));
+        else
+            for (int y = 0; y < m.video.height(); ++y)
+                for (int x = y % 5; x < m.video.width(); x += 7) m.video.put_pixel(x, y, (x + 3 * y) & 15);
+        uint32_t c = 0xFFFFFFFFu;
+        for (uint32_t p : m.video.rasterise())
+            for (int shift : {16, 8, 0}) {
+                c ^= p >> shift & 0xFF;
+                for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+        EXPECT_EQ(platform::screen_crc(m.video), c ^ 0xFFFFFFFFu) << "mode " << mode;
+    }
+}
+
 TEST(Recording, ReplaysHeadlessToTheSameScreen) {
     const std::vector<Event> events = {
         {700'000, true, 'a', 0, 0, 0, 0},     {700'000, true, 'b', 0, 0, 0, 0},     // typed ahead

@@ -486,6 +486,8 @@ test('figures: first frame, download size, CPU while waiting, key to screen', as
     await sleep(300);
     await page.key(browserKey('e'));
     await page.waitFor('window.dosPage.stats.keyLatencyMs.length > 0');
+    // The key started the sound: its path is known once its module loaded.
+    await page.waitFor('window.dosPage.stats.audioPath !== ""');
     const s = await page.evaluate('window.dosPage.stats');
     keys.push(s.keyLatencyMs[0]);
     audio = s.audioLatencyMs;
@@ -789,12 +791,17 @@ function pixelsApart(a, b, pointer = null) {
 }
 
 // Replays a session headless in a folder of its own (then the `checks`
-// lines); its last screen.
-function replayHeadless(program, session, name, checks = []) {
+// lines); the folder, holding its last screen as end.png.
+function replayInFolder(program, session, name, checks = []) {
   const dir = mkdtempSync(join(work, name + '-'));
   writeFileSync(join(dir, 'shared.session'), session + [...checks, 'snap end.png'].join('\n') + '\n');
   execFileSync(join(NATIVE, 'games', program, program), ['--headless', '--script', 'shared.session'], { cwd: dir });
-  return readPng(join(dir, 'end.png'));
+  return dir;
+}
+
+// The last screen of a session's headless replay.
+function replayHeadless(program, session, name, checks = []) {
+  return readPng(join(replayInFolder(program, session, name, checks), 'end.png'));
 }
 
 test('Play, close the page, come back: the kept session resumes to the same screen; the shared recording replays headless', async () => {
@@ -858,34 +865,30 @@ test('Touch: the Keyboard button raises the device\'s keyboard; what it types re
   await page.close();
 });
 
-// The host's frame and the session so far, taken together as the host shows
-// a frame (the program runs on between the page's looks).
+// The host's frame and the session to the same poll, taken together there:
+// between two polls the program may draw for long (a level, say), and a
+// session ends at a poll.
 async function frameWithSession(page) {
-  const got = await page.evaluate(`new Promise(resolve => {
-    const page = window.dosPage, put = page.putImage;
-    page.putImage = function (...args) {
-      put.apply(page, args);
-      page.putImage = put;
+  const got = await page.evaluate(`new Promise((resolve, reject) => {
+    const page = window.dosPage;
+    page.sessionAtPoll = session => {
       const f = page.frame();
-      resolve({ w: f.w, h: f.h, p: Array.from(f.pixels), session: UTF8ToString(Module._web_session()) });
+      resolve({ w: f.w, h: f.h, p: Array.from(f.pixels), session });
     };
+    if (!Module._web_session_at_next_poll()) reject(new Error('no program runs'));
   })`);
   const rgb = Buffer.alloc(got.w * got.h * 3);
   got.p.forEach((v, i) => { rgb[3 * i] = v >> 16 & 255; rgb[3 * i + 1] = v >> 8 & 255; rgb[3 * i + 2] = v & 255; });
   return { shot: { width: got.w, height: got.h, rgb }, session: got.session };
 }
 
-// The page's frame against the headless replay of its session: a frame shown
-// half-way through a sprite's step can be one drawing off the session's end,
-// so a few looks, each against its own replay.
+// The page's frame against the headless replay of its session (which checks
+// the screen's CRC at its end mark, then the `checks`); the folder of the
+// replay, with its text screen as screen.txt.
 async function matchReplay(page, program, name, checks = []) {
-  let session = '', diff = Infinity;
-  for (let look = 0; look < 5 && diff > 0; look++) {
-    const got = await frameWithSession(page);
-    session = got.session;
-    diff = pixelsApart(replayHeadless(program, session, name, checks), got.shot);
-  }
-  return { session, diff };
+  const { shot, session } = await frameWithSession(page);
+  const dir = replayInFolder(program, session, name, [...checks, 'text screen.txt']);
+  return { session, diff: pixelsApart(readPng(join(dir, 'end.png')), shot), dir };
 }
 
 // Closes the page once it has kept its session again and opens the link in
@@ -904,10 +907,8 @@ async function closeAndResume(page, link, timeoutMs = 60000) {
 // Each level is built from the tick count as it starts and the aliens draw
 // on every tick, so the browser's level differs from run to run: the check
 // is the headless host on the page's own session, taps and clock readings.
-// Unfinished: one run in about eight parted from its replay by thousands of
-// pixels at every look, not yet explained; a todo until it is.
 test('Touch: a CAPTAIN ZORB level played by taps on the pad and the keys gives the headless pixels for those taps',
-     { todo: 'a rare parting from the headless replay' }, async () => {
+     async () => {
   const page = await openPhone('zorb', PHONES.portrait);
   await page.waitFor('document.querySelectorAll("#command-keys button").length > 0');
   const start = ['e', 2000, 'SPACE', 2000, 'SPACE', 1000, 'SPACE', 3000];
@@ -919,12 +920,20 @@ test('Touch: a CAPTAIN ZORB level played by taps on the pad and the keys gives t
     else await tapKey(page, s);
   }
   assert.equal(await page.evaluate('document.getElementById("num-lock").getAttribute("aria-pressed")'), 'false');
-  // Still in the level: its status line.
-  const { session, diff } = await matchReplay(page, 'zorb', 'zorb-taps', ['expect 1 3 "Score:"']);
+  // Zorb may have been caught: the level starts again, its intro first.
+  // Each look matches its replay; the last is in the level, with its
+  // status line.
+  let look;
+  for (let n = 0; ; n++) {
+    look = await matchReplay(page, 'zorb', 'zorb-taps');
+    assert.equal(look.diff, 0, `look ${n}: the headless replay's pixels that differ`);
+    if (readFileSync(join(look.dir, 'screen.txt'), 'latin1').slice(2, 8) === 'Score:') break;
+    assert.ok(n < 20, 'the level\'s status line within ten seconds');
+    await sleep(500);
+  }
   await page.close();
-  assert.equal((session.match(/^key /gm) || []).length, 4 + turns.filter(t => t !== 'num').length,
+  assert.equal((look.session.match(/^key /gm) || []).length, 4 + turns.filter(t => t !== 'num').length,
                'every tap reached the program as a key');
-  assert.equal(diff, 0, 'the headless replay\'s pixels that differ');
 });
 
 // The page's clock twenty times as fast: ten minutes of play in thirty seconds.
