@@ -560,9 +560,16 @@ const page = {
     this.say('Resumed where you left off.');
   },
 
+  // Taken at the program's next poll, so that its replay ends on the screen
+  // shown then (a session taken between two polls ends at the first).
   shareRecording() {
-    const text = this.host ? UTF8ToString(Module._web_session()) : '';
-    if (text) this.offer(new TextEncoder().encode(text), this.program.name + '.session');
+    if (!this.host) return;
+    const offer = text => this.offer(new TextEncoder().encode(text), this.program.name + '.session');
+    this.sessionAtPoll = offer;
+    if (Module._web_session_at_next_poll()) return;
+    this.sessionAtPoll = null;
+    const text = UTF8ToString(Module._web_session());
+    if (text) offer(text);
   },
 
   // Asks whether to go on from a kept session, then loads the program.

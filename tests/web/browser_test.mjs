@@ -819,7 +819,12 @@ test('Play, close the page, come back: the kept session resumes to the same scre
   const kept = await page.evaluate('window.dosPage.stats.sessionsKept');
   await page.waitFor(`window.dosPage.stats.sessionsKept > ${kept}`);
   const before = await frameShot(page);
-  const shared = await page.evaluate('UTF8ToString(Module._web_session())');
+  // What the "Share recording" button offers for download.
+  const shared = await page.evaluate(`new Promise(resolve => {
+    const page = window.dosPage;
+    page.offer = bytes => resolve(new TextDecoder().decode(bytes));
+    document.getElementById('share').click();
+  })`);
   await page.close();
   const again = await browser.newPage();
   again.dialogAnswer = true;
