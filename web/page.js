@@ -1,6 +1,7 @@
 // The page: the program list, then one program on the canvas. The host
 // (platform/web) takes the page's events from `queue` as it waits or polls.
 'use strict';
+performance.mark('dos: page script');
 
 const EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_RESIZE = 3, EVENT_DOS_KEY = 5;
 const MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SYSTEM = 8, MOD_NUM_LOCK = 16;
@@ -53,6 +54,7 @@ const page = {
   touch: null,     // the finger on the screen: { id, mode: 'wait' | 'left' | 'right', timer, x0, y0 }
 
   attach(host, title, keyNames) {
+    performance.mark('dos: program attached');
     this.host = host;
     keyNames.split(' ').forEach((code, id) => { if (code !== '-') this.keyIds.set(code, id); });
     document.getElementById('title').textContent = title;
@@ -160,13 +162,23 @@ const page = {
     document.getElementById('status').textContent = 'The program has ended. Reload to run it again.';
   },
 
-  // The module's FS, before main: the files of the program's folder.
+  // The module's FS, before main: the files of the program's folder, and
+  // the kept session the player chose to go on from.
   attachFiles(FS, home) {
     this.dosFiles = new DosFiles((name, stored) => {
       if (stored) this.stats.filesSaved++;
       this.listFiles();
     });
-    return this.dosFiles.attach(FS, home);
+    return Promise.all([this.dosFiles.attach(FS, home), this.resume]).then(([, resume]) => this.resumeWith(resume));
+  },
+
+  // Main takes Module.arguments as it starts, after this.
+  resumeWith(text) {
+    if (!text) return;
+    Module.dosResume = text;
+    Module.arguments.push('--resume', '/resume.session');
+    this.stats.resumedMs = -1;
+    this.resumeStartedAt = performance.now();
   },
 
   // The largest 4:3 canvas in the screen area, in device pixels.
@@ -572,15 +584,19 @@ const page = {
     if (text) offer(text);
   },
 
-  // Asks whether to go on from a kept session, then loads the program.
+  // Loads the program while it asks whether to go on from a kept session;
+  // the program starts once that is answered.
   start(program) {
     this.started = true;
     this.program = program;
-    this.sessions.kept(program.name).then(kept => {
+    this.resume = this.sessions.kept(program.name).then(kept => {
+      performance.mark('dos: session looked up');
       const when = kept && new Date(kept.at).toLocaleString();
       const resume = kept && confirm('Go on with the ' + program.title + ' session you left on ' + when + '?');
-      this.load(program, resume ? kept.text : '');
+      this.canvas.focus();
+      return resume ? kept.text : '';
     });
+    this.load(program);
   },
 
   // The screen, the toolbar and the key bar in place of the list.
@@ -633,25 +649,43 @@ const page = {
     };
   },
 
-  load(program, resume) {
+  // The program's code compiles as it downloads, beside its script.
+  compileProgram(url) {
+    const bytes = () => fetch(url).then(r => {
+      if (!r.ok) throw new Error(url + ': ' + r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then(b => WebAssembly.compile(b));
+    // A server that sends no application/wasm type: from the bytes.
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url)).catch(bytes) : bytes();
+  },
+
+  // Emscripten's instantiateWasm: the module compiled since the page started.
+  instantiate(compiled, imports, receive) {
+    compiled.then(m => WebAssembly.instantiate(m, imports).then(instance => {
+      performance.mark('dos: program instantiated');
+      receive(instance, m);
+    })).catch(err => {
+      console.warn('The program did not load:', err);
+      this.say('The program did not load: ' + err.message);
+    });
+    return {};
+  },
+
+  load(program) {
+    const compiled = this.compileProgram(program.name + '.wasm');
     this.showScreen();
     this.wireControls();
 
     const query = new URLSearchParams(location.search), args = [];
     for (const name of ['time', 'speed']) if (query.get(name)) args.push('--' + name, query.get(name));
-    if (resume) {
-      args.push('--resume', '/resume.session');
-      this.stats.resumedMs = -1;
-      this.resumeStartedAt = performance.now();
-    }
     setInterval(() => this.keepSession(), SESSION_SAVE_MS);
     addEventListener('pagehide', () => this.keepSession());
     document.getElementById('share').onclick = () => this.shareRecording();
     window.Module = {
       arguments: args,
-      dosResume: resume,
       dosProgram: program.name,
       dosPage: this,
+      instantiateWasm: (imports, receive) => this.instantiate(compiled, imports, receive),
       onRuntimeInitialized: () => this.listFiles(),
       print: text => console.log(text),
       printErr: text => console.warn(text),

@@ -9,10 +9,16 @@ Module.preRun.push(function () {
   FS.chdir(home);
   Module.dosFS = FS;
   Module.dosHome = home;
-  if (Module.dosResume) FS.writeFile('/resume.session', Module.dosResume);
-  if (!Module.dosPage || !Module.dosPage.attachFiles) return;
+  var resumeFile = function () {
+    if (Module.dosResume) FS.writeFile('/resume.session', Module.dosResume);
+  };
+  if (!Module.dosPage || !Module.dosPage.attachFiles) return resumeFile();
+  // The page answers whether to go on from a kept session as it fills the folder.
   addRunDependency('dos-files');
-  Module.dosPage.attachFiles(FS, home).then(function () { removeRunDependency('dos-files'); });
+  Module.dosPage.attachFiles(FS, home).then(function () {
+    resumeFile();
+    removeRunDependency('dos-files');
+  });
 });
 
 // The audio callback's block, rendered by the host.
