@@ -476,6 +476,24 @@ test('figures: first frame, download size, CPU while waiting, key to screen', as
                `(${(gz / 1024).toFixed(0)} KiB gzipped); waiting for a key: the tab ${tab.toFixed(1)} % of a core, ` +
                `the whole browser ${all.toFixed(1)} %`);
   }
+  // The first frame of five loads a program, with no kept session to offer
+  // (the page keeps none as it goes).
+  const firsts = await browser.newPage();
+  const boards = ['talven', 'tornix', 'genola'];
+  await firsts.navigate(`${origin}/`);
+  await firsts.evaluate(`Promise.all(${JSON.stringify(boards)}.map(n => window.dosPage.sessions.forget(n)))`);
+  for (const program of boards) {
+    const ms = [];
+    for (let i = 0; i < 5; i++) {
+      await firsts.navigate(`${origin}/?program=${program}`);
+      await firsts.waitFor('window.dosPage.stats.frames > 0');
+      ms.push(await firsts.evaluate(`(window.dosPage.ended = true, window.dosPage.sessions.forget('${program}'),
+                                     window.dosPage.stats.firstFrameMs)`));
+    }
+    ms.sort((a, b) => a - b);
+    lines.push(`${program}: first frame ${ms[2].toFixed(0)} ms median (${ms[0].toFixed(0)} to ${ms[4].toFixed(0)}, 5 loads in one tab)`);
+  }
+  await firsts.close();
   // E on GENOLA's title changes the screen at once: five loads, one key each.
   const page = await browser.newPage();
   const keys = [];
