@@ -17,6 +17,7 @@ class DosFiles {
     this.FS = null;
     this.home = '';
     this.db = null;
+    this.opened = null;         // the database's opening
     this.channel = null;
     this.stamps = new Map();    // name -> the stored copy's time (ms) this tab holds
     this.pending = new Map();   // name -> 'put' or 'delete', not yet stored
@@ -28,12 +29,20 @@ class DosFiles {
     this.stats = { saved: 0, deleted: 0, received: 0, inFlight: 0, maxInFlight: 0, refusedOlder: 0 };
   }
 
+  // Opens the database of `home` ahead of attach (as the program loads).
+  open(home) {
+    if (this.opened && this.home === home) return this.opened;
+    this.home = home;
+    this.opened = this.openDb();
+    this.opened.catch(() => {});  // attach reports it
+    return this.opened;
+  }
+
   // Mounts nothing: fills `home` from the database and starts watching the FS.
   attach(FS, home) {
     this.FS = FS;
-    this.home = home;
     this.hook();
-    return this.openDb().then(() => this.loadAll()).catch(err => {
+    return this.open(home).then(() => this.loadAll()).catch(err => {
       console.warn('DOS files not loaded from IndexedDB:', err);
     }).then(() => {
       this.run();

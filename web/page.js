@@ -165,10 +165,6 @@ const page = {
   // The module's FS, before main: the files of the program's folder, and
   // the kept session the player chose to go on from.
   attachFiles(FS, home) {
-    this.dosFiles = new DosFiles((name, stored) => {
-      if (stored) this.stats.filesSaved++;
-      this.listFiles();
-    });
     return Promise.all([this.dosFiles.attach(FS, home), this.resume]).then(([, resume]) => this.resumeWith(resume));
   },
 
@@ -673,6 +669,11 @@ const page = {
 
   load(program) {
     const compiled = this.compileProgram(program.name + '.wasm');
+    this.dosFiles = new DosFiles((name, stored) => {
+      if (stored) this.stats.filesSaved++;
+      this.listFiles();
+    });
+    this.dosFiles.open('/dos/' + program.name);  // the folder platform/web/pre.js makes
     this.showScreen();
     this.wireControls();
 
