@@ -111,6 +111,15 @@ std::string crc_line(uint32_t crc) {
     return hex;
 }
 
+// A queued key, scan << 8 | ascii, as its line.
+std::string key_line(uint16_t key) { return "key " + key_name(uint8_t(key), uint8_t(key >> 8)); }
+
+// A run of polls as its lines, at most MAX_POLLS a line.
+template <class Take>
+void for_each_polls_line(uint64_t polls, Take take) {
+    for (; polls > 0; polls -= std::min(polls, MAX_POLLS)) take("polls " + std::to_string(std::min(polls, MAX_POLLS)));
+}
+
 }  // namespace
 
 // A key's recording takes one, so it keeps its raster and goes four pixels
@@ -176,11 +185,7 @@ void SessionRecorder::put(const std::string& line) {
 }
 
 void SessionRecorder::put_polls(uint64_t polls) {
-    while (polls > 0) {
-        const uint64_t n = std::min(polls, MAX_POLLS);
-        put("polls " + std::to_string(n));
-        polls -= n;
-    }
+    for_each_polls_line(polls, [this](const std::string& line) { put(line); });
 }
 
 SessionRecorder::MouseState SessionRecorder::mouse_now() const {
@@ -196,7 +201,7 @@ void SessionRecorder::put_events() {
     put_polls(gap_);
     gap_ = 0;
     if (!keys_.empty() && check_screens) put(crc_line(screen_crc(machine_->video)));
-    for (uint16_t k : keys_) put("key " + key_name(uint8_t(k), uint8_t(k >> 8)));
+    for (uint16_t k : keys_) put(key_line(k));
     keys_.clear();
     if (moved) {
         static const char* buttons[] = {"none", "left", "right", "both"};
@@ -264,14 +269,13 @@ void SessionRecorder::put_file(const std::string& name, int fd) {
 // The lines so far and the polls since the last one.
 std::string SessionRecorder::text_to_here() const {
     std::string text = text_;
-    for (uint64_t polls = gap_; polls > 0; polls -= std::min(polls, MAX_POLLS))
-        text += "polls " + std::to_string(std::min(polls, MAX_POLLS)) + "\n";
+    for_each_polls_line(gap_, [&text](const std::string& line) { text += line + "\n"; });
     return text;
 }
 
 std::string SessionRecorder::key_lines() const {
     std::string text;
-    for (uint16_t k : keys_) text += "key " + key_name(uint8_t(k), uint8_t(k >> 8)) + "\n";
+    for (uint16_t k : keys_) text += key_line(k) + "\n";
     return text;
 }
 
@@ -294,7 +298,7 @@ bool SessionRecorder::finish() {
     if (save_) save_here(true);
     // Keys still queued came after the last poll.
     put_polls(gap_);
-    for (uint16_t k : keys_) put("key " + key_name(uint8_t(k), uint8_t(k >> 8)));
+    for (uint16_t k : keys_) put(key_line(k));
     keys_.clear();
     put("end");
     finished_ = true;
