@@ -18,20 +18,8 @@
 
 namespace quarn::bits {
 
-// Black's forward direction runs toward the low bits.
-template <bool BLACK>
-QUARN_INLINE uint64_t ahead(uint64_t bits, int n) {
-    if constexpr (BLACK) {
-        return bits >> n;
-    } else {
-        return bits << n;
-    }
-}
-
-template <bool BLACK>
-QUARN_INLINE uint64_t behind(uint64_t bits, int n) {
-    return ahead<!BLACK>(bits, n);
-}
+using talven::ahead;
+using talven::behind;
 
 // The board as one side sees it, with the sizes of its two forward shifts
 // (Black's NW and NE, White's SW and SE).

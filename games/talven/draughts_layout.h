@@ -28,6 +28,23 @@ constexpr int MOVE_HISTORY_SIZE = 1997;
 using DraughtsBoard = std::array<int16_t, BOARD_SIZE>;
 
 constexpr int16_t opponent_of(int16_t side) { return static_cast<int16_t>(6 - side); }
+
+// The games' bit sets number the squares from row 1, Black's crowning row,
+// at the low bits: bits moved n places toward the side's crowning row, or
+// away from it.
+template <bool BLACK>
+[[gnu::always_inline]] inline uint64_t ahead(uint64_t bits, int n) {
+    if constexpr (BLACK) {
+        return bits >> n;
+    } else {
+        return bits << n;
+    }
+}
+
+template <bool BLACK>
+[[gnu::always_inline]] inline uint64_t behind(uint64_t bits, int n) {
+    return ahead<!BLACK>(bits, n);
+}
 constexpr bool is_piece(int16_t code) { return code > 0; }
 constexpr bool is_king(int16_t code) { return (code & 1) != 0; }
 

@@ -263,22 +263,6 @@ uint64_t sequence_bits(const Board& b) {
     return bits;
 }
 
-// Bits moved n squares toward the side's crowning row (Black's is row 1, at
-// the low bits), or away from it.
-template <bool BLACK>
-inline uint64_t ahead(uint64_t bits, int n) {
-    if constexpr (BLACK) {
-        return bits >> n;
-    } else {
-        return bits << n;
-    }
-}
-
-template <bool BLACK>
-inline uint64_t behind(uint64_t bits, int n) {
-    return ahead<!BLACK>(bits, n);
-}
-
 // The men's free steps along f1 and f2 and their jumps along f1, -f1, f2,
 // -f2 (backward ones only when back is set). f1 is NW for Black and SW for
 // White: n1 and n2 are the shifts of f1 and f2.
