@@ -32,8 +32,16 @@ protected:
         return (now / BLINK_US + 1) * BLINK_US;
     }
 
+    // Input reached the program at `now` (on the clock the host's sleeps
+    // read): until its answer is drawn, for a frame at most, a sleep shows
+    // the screen at once instead of at the frame's time.
+    void input_came(uint64_t now) { answer_due_until_us_ = now + FRAME_US; }
+    bool answer_due(uint64_t now) const { return now < answer_due_until_us_; }
+    void answer_drawn() { answer_due_until_us_ = 0; }
+
 private:
     uint64_t work_until_us_ = 0;  // the program's charged work ends then
+    uint64_t answer_due_until_us_ = 0;
 };
 
 }  // namespace platform

@@ -390,7 +390,7 @@ void SdlHost::sleep_real(uint64_t t_us) {
     bool shown = !drawing();
     for (;;) {
         uint64_t now = real_us();
-        if (!shown && now + FRAME_US / 2 >= next_frame_us_) {
+        if (!shown && (answer_due(now) || now + FRAME_US / 2 >= next_frame_us_)) {
             present_frame(now);
             shown = true;
         }
@@ -416,6 +416,9 @@ void SdlHost::program_ended() {
 }
 
 void SdlHost::handle_event(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || e.type == SDL_MOUSEBUTTONDOWN ||
+        e.type == SDL_MOUSEBUTTONUP)
+        input_came(real_us());
     switch (e.type) {
         case SDL_QUIT: throw QuitProgram{};
         case SDL_WINDOWEVENT: handle_window_event(e.window); break;
@@ -527,6 +530,7 @@ void SdlHost::present_frame(uint64_t now) {
     if (!empty(changed)) {
         draw_frame(changed, uploaded);
         dirty_ = false;
+        answer_drawn();
     }
     if (stats_.enabled) count_frame(changed, composed, uploaded, us_since(start));
 }

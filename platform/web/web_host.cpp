@@ -106,7 +106,6 @@ private:
     uint64_t real_us() const { return uint64_t((emscripten_get_now() - epoch_ms_) * 1000.0); }
     void pump_resuming();
     bool take_events();
-    bool answer_due(uint64_t now) const { return answer_due_ && now < input_us_ + FRAME_US; }
     void handle_event(const int* e);
     void handle_key(KeyId id, char letter, int mods, int typed);
     void handle_mouse(int x, int y, int buttons);
@@ -125,10 +124,6 @@ private:
     bool one_to_one_ = false;  // the canvas shows the mode's own pixels
     bool dirty_ = true;
     uint64_t next_frame_us_ = 0;
-    // Input reached the program then: until it draws (for a frame at most),
-    // a sleep shows the screen at once, not at the frame's time.
-    bool answer_due_ = false;
-    uint64_t input_us_ = 0;
     uint64_t next_yield_us_ = 0;
     bool resuming_ = false;  // a kept session replays on the virtual clock
     uint64_t virtual_now_ = 0;
@@ -222,10 +217,7 @@ void WebHost::program_ended() {
 }
 
 void WebHost::handle_event(const int* e) {
-    if (e[0] == EVENT_KEY || e[0] == EVENT_MOUSE || e[0] == EVENT_DOS_KEY) {
-        answer_due_ = true;
-        input_us_ = now_us();
-    }
+    if (e[0] == EVENT_KEY || e[0] == EVENT_MOUSE || e[0] == EVENT_DOS_KEY) input_came(now_us());
     switch (e[0]) {
         case EVENT_KEY: handle_key(KeyId(e[1]), char(e[2]), e[3], e[4]); break;
         case EVENT_MOUSE: handle_mouse(e[1], e[2], e[3]); break;
@@ -281,7 +273,7 @@ void WebHost::present_frame(uint64_t now) {
     dirty_ = false;
     if (empty(changed) && !whole) return;
     draw(changed);
-    answer_due_ = false;
+    answer_drawn();
 }
 
 // Scales what changed into the canvas's pixels and puts just that.
